@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <cwchar>
 
 #include "core/platform/Platform.h"
 
@@ -54,20 +55,20 @@ bool CTextBase::Load(const void* bytes, std::uint32_t length) {
     // The converted terminator ends the text, as does a NUL byte in the file.
     // The last element stays out of the count, so that the character after
     // the text can always be read, whatever the conversion produced.
-    textLength_ = 0;
-    while (textLength_ < units - 1 && text[textLength_] != L'\0') {
-        ++textLength_;
-    }
+    const wchar_t* const nul = std::wmemchr(text, L'\0', static_cast<std::size_t>(length));
+    textLength_ = nul != nullptr ? static_cast<std::uint32_t>(nul - text) : length;
 
+    // A line begins after each LF that a character follows.
     lineStarts_.clear();
     lineStarts_.push_back(0);
-    lineCount_ = 1;
-    for (std::uint32_t i = 0; i < textLength_; ++i) {
-        if (text[i] == L'\n' && text[i + 1] != L'\0') {
-            lineStarts_.push_back(i + 1);
-            ++lineCount_;
+    const wchar_t* const end = text + textLength_;
+    for (const wchar_t* lf = std::wmemchr(text, L'\n', textLength_); lf != nullptr;
+         lf = std::wmemchr(lf + 1, L'\n', static_cast<std::size_t>(end - (lf + 1)))) {
+        if (lf[1] != L'\0') {
+            lineStarts_.push_back(static_cast<std::uint32_t>(lf + 1 - text));
         }
     }
+    lineCount_ = static_cast<std::uint32_t>(lineStarts_.size());
 
     if (SetFirstLine()) {
         return true;

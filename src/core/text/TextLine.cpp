@@ -59,11 +59,13 @@ bool CTextLine::SetFirstLine() {
 }
 
 void CTextLine::ResetLineState() {
+    // The buffers are read up to their terminator only: emptying them is
+    // enough, and clearing their 9 KB for every line of the script is not.
     lineLength_ = 0;
     fieldCursor_ = 0;
-    std::memset(line_, 0, sizeof(line_));
-    std::memset(wideField_, 0, sizeof(wideField_));
-    std::memset(ansiField_, 0, sizeof(ansiField_));
+    line_[0] = L'\0';
+    wideField_[0] = L'\0';
+    ansiField_[0] = '\0';
 }
 
 bool CTextLine::SetLine(std::uint32_t index) {
@@ -85,30 +87,28 @@ bool CTextLine::SetLine(std::uint32_t index) {
         length = kMaxLineLength;
     }
 
+    // The line ends before its LF, and before a CR right in front of it.
     const wchar_t* const line = text() + start;
-    for (std::uint32_t i = 0; i + 1 < length; ++i) {
-        if (line[i] == L'\r' && line[i + 1] == L'\n') {
-            length = i;
-            break;
-        }
-    }
-    for (std::uint32_t i = 0; i < length; ++i) {
-        if (line[i] == L'\n') {
-            length = i;
-            break;
+    if (const wchar_t* lf = std::wmemchr(line, L'\n', length)) {
+        length = static_cast<std::uint32_t>(lf - line);
+        if (length > 0 && line[length - 1] == L'\r') {
+            --length;
         }
     }
     // A comment begins at the first "//", wherever it stands.
-    for (std::uint32_t i = 0; i + 1 < length; ++i) {
-        if (line[i] == L'/' && line[i + 1] == L'/') {
-            length = i;
+    for (const wchar_t* slash = std::wmemchr(line, L'/', length); slash != nullptr;
+         slash = std::wmemchr(slash + 1, L'/', length - static_cast<std::uint32_t>(slash + 1 - line))) {
+        const auto at = static_cast<std::uint32_t>(slash - line);
+        if (at + 1 < length && slash[1] == L'/') {
+            length = at;
             break;
         }
     }
     if (length == 0) {
         return false;
     }
-    std::memcpy(line_, line, length * sizeof(wchar_t));
+    std::wmemcpy(line_, line, length);
+    line_[length] = L'\0';
     lineLength_ = length;
     return true;
 }
@@ -123,12 +123,13 @@ bool CTextLine::NextLine() {
 }
 
 const char* CTextLine::GetField() {
-    std::memset(wideField_, 0, sizeof(wideField_));
-    std::memset(ansiField_, 0, sizeof(ansiField_));
-
     // The line buffer always ends in a NUL (a line holds at most 1023
-    // characters), so the scan below stops inside it.
-    int length = 0;
+    // characters), so the scans below stop inside it.
+    const wchar_t* const start = line_ + fieldCursor_;
+    const auto length = static_cast<int>(std::wcscspn(start, L"\t\r\n"));
+    std::wmemcpy(wideField_, start, static_cast<std::size_t>(length));
+    wideField_[length] = L'\0';
+    fieldCursor_ += static_cast<std::uint32_t>(length);
     for (;;) {
         const wchar_t c = line_[fieldCursor_];
         if (c == L'\0') {
@@ -138,24 +139,29 @@ const char* CTextLine::GetField() {
         if (c == L'\n') {
             break;
         }
-        if (c == L'\t' || c == L'\r') {
-            // A run of separators counts as one; one at the end of the line
-            // is taken with the field before it.
-            const wchar_t d = line_[fieldCursor_];
-            if (d == L'\0' || d == L'\t' || d == L'\n' || d == L'\r') {
-                continue;
-            }
-            break;
+        // A run of separators counts as one; one at the end of the line is
+        // taken with the field before it.
+        const wchar_t d = line_[fieldCursor_];
+        if (d == L'\0' || d == L'\t' || d == L'\n' || d == L'\r') {
+            continue;
         }
-        wideField_[length++] = c;
+        break;
     }
+    ansiField_[0] = '\0';
     if (length == 0) {
         return nullptr;
     }
 
-    const int needed = platform::WideToAnsi(platform::AnsiPage::System, wideField_, length, nullptr, 0);
-    const int fitting = needed <= kMaxFieldBytes ? length : FittingPrefix(wideField_, length, kMaxFieldBytes);
-    platform::WideToAnsi(platform::AnsiPage::System, wideField_, fitting, ansiField_, kMaxFieldBytes);
+    // A field too long for the buffer is cut after its last whole character
+    // that fits.
+    int written =
+        platform::WideToAnsi(platform::AnsiPage::System, wideField_, length, ansiField_, kMaxFieldBytes);
+    if (written == 0) {
+        const int fitting = FittingPrefix(wideField_, length, kMaxFieldBytes);
+        written =
+            platform::WideToAnsi(platform::AnsiPage::System, wideField_, fitting, ansiField_, kMaxFieldBytes);
+    }
+    ansiField_[written > 0 ? written : 0] = '\0';
     return ansiField_;
 }
 

@@ -170,21 +170,24 @@ int SourceUnits(const Unit* src, int count) {
     return n + 1;
 }
 
-// Runs a conversion twice: to count the units it makes, then, when they fit,
-// to write them. convert(put) calls put(unit) for each unit in order.
+// Runs a conversion once, writing the units it makes while they fit and
+// counting them all. convert(put) calls put(unit) for each unit in order. As
+// on Windows, a text that does not fit gives 0, with the buffer written to
+// its end.
 template <typename Unit, typename Convert>
 int Deliver(Convert convert, Unit* dst, int capacity) {
+    const int room = dst == nullptr ? 0 : capacity;
     int needed = 0;
-    convert([&needed](Unit) { ++needed; });
-    if (dst == nullptr || capacity == 0) {
+    convert([&](Unit unit) {
+        if (needed < room) {
+            dst[needed] = unit;
+        }
+        ++needed;
+    });
+    if (room == 0 || needed <= room) {
         return needed;
     }
-    if (needed > capacity) {
-        return 0;
-    }
-    Unit* out = dst;
-    convert([&out](Unit unit) { *out++ = unit; });
-    return needed;
+    return 0;
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ std::wstring FormatCut(const wchar_t* format, va_list args) {
     if (format == nullptr) {
         return std::wstring();
     }
+    // A format without conversions is its own text.
+    if (std::wcschr(format, L'%') == nullptr) {
+        return std::wstring(format, std::min(std::wcslen(format), kFormattedMax));
+    }
     std::vector<wchar_t> buffer(kFormattedMax + 1);
     for (;;) {
         va_list copy;

@@ -11,20 +11,18 @@ using Verdict = PlanObserver::RootVerdict;
 
 // One line of text output: line breaks and tabs of the script's texts are
 // written as escapes, so that every diagnostic stays on one line.
-std::wstring Escaped(const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text) {
-        if (c == L'\n') {
-            out += L"\\n";
-        } else if (c == L'\r') {
-            out += L"\\r";
-        } else if (c == L'\t') {
-            out += L"\\t";
-        } else {
-            out.push_back(c);
+void AppendEscaped(std::wstring& out, const std::wstring& text) {
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c != L'\n' && c != L'\r' && c != L'\t') {
+            continue;
         }
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        out += c == L'\n' ? L"\\n" : c == L'\r' ? L"\\r" : L"\\t";
     }
-    return out;
+    out.append(text, plain);
 }
 
 // The root mode's name, with its number where the name does not tell it.
@@ -82,7 +80,10 @@ std::wstring ResultLine(const CheckReport& report) {
 
 std::wstring FormatText(const CheckReport& report) {
     std::wstring out;
-    const auto line = [&](const std::wstring& text) { out += Escaped(text) + L"\n"; };
+    const auto line = [&](const std::wstring& text) {
+        AppendEscaped(out, text);
+        out.push_back(L'\n');
+    };
     if (report.launch) {
         line(L"plan of " + report.scriptName + L", program folder " + report.programFolder + L":");
         const LaunchReport& launch = *report.launch;

@@ -1,107 +1,142 @@
 // The check report as JSON.
 
 #include "tools/check/CheckFormat.h"
-#include "tools/check/JsonValue.h"
+#include "tools/check/JsonWriter.h"
 
 namespace velkast::check {
 namespace {
 
-using Json = JsonValue;
-
-// The part as the call makes it, or null when the report has none.
-template <typename Part, typename Make>
-Json OrNull(const std::optional<Part>& part, Make make) {
-    return part ? make(*part) : Json();
-}
-
-// Each element of the list as the call makes it.
-template <typename List, typename Make>
-Json ArrayOf(const List& list, Make make) {
-    Json::Items items;
-    for (const auto& element : list) {
-        items.push_back(make(element));
+// The part as the call writes it, or null when the report has none.
+template <typename Part, typename Write>
+void OrNull(JsonWriter& json, const std::optional<Part>& part, Write write) {
+    if (part) {
+        write(json, *part);
+    } else {
+        json.Null();
     }
-    return Json::Array(std::move(items));
 }
 
-Json LaunchJson(const LaunchReport& launch) {
-    return Json::Object({{L"line", Json::Number(launch.line)},
-                         {L"text", Json::Text(launch.text)},
-                         {L"document", Json::Text(launch.document)}});
+// Each element of the list as the call writes it.
+template <typename List, typename Write>
+void ArrayOf(JsonWriter& json, const List& list, Write write) {
+    json.BeginArray();
+    for (const auto& element : list) {
+        write(json, element);
+    }
+    json.EndArray();
 }
 
-Json BlockJson(const BlockReport& block) {
-    const bool found = block.verdict != PlanObserver::RootVerdict::NotFound;
-    return Json::Object({
-        {L"line", Json::Number(block.line)},
-        {L"key", Json::Text(block.key)},
-        {L"hive", block.hive ? Json::Text(HiveName(*block.hive)) : Json()},
-        {L"installRoot", found ? Json::Text(block.installRoot) : Json()},
-        {L"checkList", Json::Text(block.checkList)},
-        {L"verdict", Json::Text(VerdictName(block.verdict))},
-        {L"rootMode", block.rootMode ? Json::Number(*block.rootMode) : Json()},
-        {L"message", Json::Text(block.message)},
-        {L"sourceFolder", Json::Text(block.sourceFolder)},
-        {L"complete", Json::Bool(block.complete)},
-    });
+void LaunchJson(JsonWriter& json, const LaunchReport& launch) {
+    json.BeginObject();
+    json.Key(L"line").Number(launch.line);
+    json.Key(L"text").String(launch.text);
+    json.Key(L"document").StringOrNull(launch.document);
+    json.EndObject();
 }
 
-Json FileJson(const CheckReport& report, const FileReport& file) {
-    return Json::Object({
-        {L"line", Json::Number(file.line)},
-        {L"blockLine", Json::Number(report.blocks[file.block].line)},
-        {L"fileLine", Json::Text(file.fileLine)},
-        {L"source", Json::Text(file.source)},
-        {L"destination", Json::Text(file.destination)},
-        {L"size", Json::Number(file.size)},
-    });
+void BlockJson(JsonWriter& json, const BlockReport& block) {
+    json.BeginObject();
+    json.Key(L"line").Number(block.line);
+    json.Key(L"key").String(block.key);
+    if (block.hive) {
+        json.Key(L"hive").String(HiveName(*block.hive));
+    } else {
+        json.Key(L"hive").Null();
+    }
+    if (block.verdict != PlanObserver::RootVerdict::NotFound) {
+        json.Key(L"installRoot").String(block.installRoot);
+    } else {
+        json.Key(L"installRoot").Null();
+    }
+    json.Key(L"checkList").String(block.checkList);
+    json.Key(L"verdict").String(VerdictName(block.verdict));
+    if (block.rootMode) {
+        json.Key(L"rootMode").Number(*block.rootMode);
+    } else {
+        json.Key(L"rootMode").Null();
+    }
+    json.Key(L"message").String(block.message);
+    json.Key(L"sourceFolder").StringOrNull(block.sourceFolder);
+    json.Key(L"complete").Bool(block.complete);
+    json.EndObject();
 }
 
-Json PostProcessJson(const PostProcessReport& item) {
-    return Json::Object({{L"line", Json::Number(item.line)},
-                         {L"path", Json::Text(item.path)},
-                         {L"checkedByUpdater", Json::Bool(item.checkedByUpdater)}});
+void FileJson(JsonWriter& json, const CheckReport& report, const FileReport& file) {
+    json.BeginObject();
+    json.Key(L"line").Number(file.line);
+    json.Key(L"blockLine").Number(report.blocks[file.block].line);
+    json.Key(L"fileLine").String(file.fileLine);
+    json.Key(L"source").String(file.source);
+    json.Key(L"destination").String(file.destination);
+    json.Key(L"size").Number(file.size);
+    json.EndObject();
 }
 
-Json BoxJson(const PlanBox& box) {
-    return Json::Object({{L"caption", Json::Text(box.caption)}, {L"text", Json::Text(box.text)}});
+void PostProcessJson(JsonWriter& json, const PostProcessReport& item) {
+    json.BeginObject();
+    json.Key(L"line").Number(item.line);
+    json.Key(L"path").String(item.path);
+    json.Key(L"checkedByUpdater").Bool(item.checkedByUpdater);
+    json.EndObject();
 }
 
-Json RefusalJson(const RefusalReport& refusal) {
-    return Json::Object({
-        {L"line", Json::Number(refusal.line)},
-        {L"code", Json::Text(FromUtf8(refusal.code))},
-        {L"systemError", refusal.systemError.empty() ? Json() : Json::Text(refusal.systemError)},
-        {L"messages", ArrayOf(refusal.boxes, BoxJson)},
-    });
+void BoxJson(JsonWriter& json, const PlanBox& box) {
+    json.BeginObject();
+    json.Key(L"caption").StringOrNull(box.caption);
+    json.Key(L"text").String(box.text);
+    json.EndObject();
 }
 
-Json DiagnosticJson(const Diagnostic& diagnostic) {
-    return Json::Object({
-        {L"line", Json::Number(diagnostic.line)},
-        {L"severity", Json::Text(SeverityName(diagnostic.severity))},
-        {L"code", Json::Text(FromUtf8(diagnostic.code))},
-        {L"text", Json::Text(diagnostic.text)},
-    });
+void RefusalJson(JsonWriter& json, const RefusalReport& refusal) {
+    json.BeginObject();
+    json.Key(L"line").Number(refusal.line);
+    json.Key(L"code").String(FromUtf8(refusal.code));
+    if (refusal.systemError.empty()) {
+        json.Key(L"systemError").Null();
+    } else {
+        json.Key(L"systemError").String(refusal.systemError);
+    }
+    json.Key(L"messages");
+    ArrayOf(json, refusal.boxes, BoxJson);
+    json.EndObject();
+}
+
+void DiagnosticJson(JsonWriter& json, const Diagnostic& diagnostic) {
+    json.BeginObject();
+    json.Key(L"line").Number(diagnostic.line);
+    json.Key(L"severity").String(SeverityName(diagnostic.severity));
+    json.Key(L"code").String(FromUtf8(diagnostic.code));
+    json.Key(L"text").String(diagnostic.text);
+    json.EndObject();
 }
 
 }  // namespace
 
 std::wstring FormatJson(const CheckReport& report) {
-    const Json json = Json::Object({
-        {L"script", Json::Text(report.scriptName)},
-        {L"result", Json::Text(report.accepted ? L"accepted" : L"refused")},
-        {L"exitStatus", Json::Number(static_cast<std::uint64_t>(report.ExitStatus()))},
-        {L"programFolder", Json::Text(report.programFolder)},
-        {L"launch", OrNull(report.launch, LaunchJson)},
-        {L"blocks", ArrayOf(report.blocks, BlockJson)},
-        {L"files", ArrayOf(report.files, [&](const FileReport& file) { return FileJson(report, file); })},
-        {L"totalBytes", Json::Number(report.totalBytes)},
-        {L"postProcess", OrNull(report.postProcess, PostProcessJson)},
-        {L"refusal", OrNull(report.refusal, RefusalJson)},
-        {L"diagnostics", ArrayOf(report.diagnostics, DiagnosticJson)},
-    });
-    return json.Written() + L"\n";
+    std::wstring text;
+    JsonWriter json(text);
+    json.BeginObject();
+    json.Key(L"script").String(report.scriptName);
+    json.Key(L"result").String(report.accepted ? L"accepted" : L"refused");
+    json.Key(L"exitStatus").Number(static_cast<std::uint64_t>(report.ExitStatus()));
+    json.Key(L"programFolder").String(report.programFolder);
+    json.Key(L"launch");
+    OrNull(json, report.launch, LaunchJson);
+    json.Key(L"blocks");
+    ArrayOf(json, report.blocks, BlockJson);
+    json.Key(L"files");
+    ArrayOf(json, report.files,
+            [&](JsonWriter& out, const FileReport& file) { FileJson(out, report, file); });
+    json.Key(L"totalBytes").Number(report.totalBytes);
+    json.Key(L"postProcess");
+    OrNull(json, report.postProcess, PostProcessJson);
+    json.Key(L"refusal");
+    OrNull(json, report.refusal, RefusalJson);
+    json.Key(L"diagnostics");
+    ArrayOf(json, report.diagnostics, DiagnosticJson);
+    json.EndObject();
+    text.push_back(L'\n');
+    return text;
 }
 
 }  // namespace velkast::check

@@ -1,6 +1,7 @@
 #include "tools/check/CheckText.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "core/paths/Token.h"
@@ -76,9 +77,13 @@ std::wstring Folded(const std::wstring& text) {
 }
 
 const wchar_t* NearMissHeader(const std::wstring& text) {
-    for (const wchar_t* header : {CopyPlanBuilder::kParameterHeader, CopyPlanBuilder::kPostProcessHeader}) {
-        if (text != header && Distance(Folded(text), Folded(header), 2) <= 2) {
-            return header;
+    static const wchar_t* const kHeaders[] = {CopyPlanBuilder::kParameterHeader,
+                                              CopyPlanBuilder::kPostProcessHeader};
+    static const std::wstring kFoldedHeaders[] = {Folded(kHeaders[0]), Folded(kHeaders[1])};
+    const std::wstring folded = Folded(text);
+    for (std::size_t i = 0; i < std::size(kHeaders); ++i) {
+        if (text != kHeaders[i] && Distance(folded, kFoldedHeaders[i], 2) <= 2) {
+            return kHeaders[i];
         }
     }
     return nullptr;

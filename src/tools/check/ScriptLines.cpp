@@ -21,6 +21,7 @@ std::vector<LineView> ViewLines(const std::string& bytes) {
     text.resize(text.find(L'\0') == std::wstring::npos ? text.size() : text.find(L'\0'));
 
     std::vector<LineView> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), L'\n')) + 1);
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || (text[i] == L'\n' && i + 1 < text.size())) {

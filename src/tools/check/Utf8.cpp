@@ -38,7 +38,10 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t offset) {
 }
 
 std::string ToUtf8(const std::wstring& text) {
-    std::string out;
+    // Written in place into room for the longest encoding, then cut to size.
+    std::string out(text.size() * 4, '\0');
+    char* next = out.data();
+    const auto put = [&next](std::uint32_t byte) { *next++ = static_cast<char>(byte); };
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto code = static_cast<std::uint32_t>(text[i]);
         if constexpr (sizeof(wchar_t) == 2) {
@@ -53,26 +56,28 @@ std::string ToUtf8(const std::wstring& text) {
             code = 0xFFFD;
         }
         if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
+            put(code);
         } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            put(0xC0 | (code >> 6));
+            put(0x80 | (code & 0x3F));
         } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            put(0xE0 | (code >> 12));
+            put(0x80 | ((code >> 6) & 0x3F));
+            put(0x80 | (code & 0x3F));
         } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+            put(0xF0 | (code >> 18));
+            put(0x80 | ((code >> 12) & 0x3F));
+            put(0x80 | ((code >> 6) & 0x3F));
+            put(0x80 | (code & 0x3F));
         }
     }
+    out.resize(static_cast<std::size_t>(next - out.data()));
     return out;
 }
 
 std::wstring FromUtf8(const std::string& text) {
     std::wstring out;
+    out.reserve(text.size());
     const auto put = [&](std::uint32_t code) {
         if constexpr (sizeof(wchar_t) == 2) {
             if (code >= 0x10000) {

@@ -1,0 +1,115 @@
+#include "tools/check/JsonWriter.h"
+
+namespace velkast::check {
+
+JsonWriter& JsonWriter::Key(std::wstring_view name) {
+    BeginValue();
+    Quoted(name);
+    out_ += L": ";
+    afterKey_ = true;
+    return *this;
+}
+
+void JsonWriter::String(std::wstring_view text) {
+    BeginValue();
+    Quoted(text);
+}
+
+// Characters that need no escape are appended a run at a time.
+void JsonWriter::Quoted(std::wstring_view text) {
+    static const wchar_t kHex[] = L"0123456789abcdef";
+    out_.push_back(L'"');
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c != L'"' && c != L'\\' && static_cast<std::uint32_t>(c) >= 0x20) {
+            continue;
+        }
+        out_.append(text.substr(plain, i - plain));
+        plain = i + 1;
+        if (c == L'"' || c == L'\\') {
+            out_.push_back(L'\\');
+            out_.push_back(c);
+        } else if (c == L'\n') {
+            out_ += L"\\n";
+        } else if (c == L'\r') {
+            out_ += L"\\r";
+        } else if (c == L'\t') {
+            out_ += L"\\t";
+        } else {
+            out_ += L"\\u00";
+            out_.push_back(kHex[(c >> 4) & 0xF]);
+            out_.push_back(kHex[c & 0xF]);
+        }
+    }
+    out_.append(text.substr(plain));
+    out_.push_back(L'"');
+}
+
+void JsonWriter::StringOrNull(const std::optional<std::wstring>& text) {
+    if (text) {
+        String(*text);
+    } else {
+        Null();
+    }
+}
+
+void JsonWriter::Number(std::uint64_t value) {
+    BeginValue();
+    wchar_t digits[20];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) {
+        out_.push_back(digits[--count]);
+    }
+}
+
+void JsonWriter::Bool(bool value) {
+    BeginValue();
+    out_ += value ? L"true" : L"false";
+}
+
+void JsonWriter::Null() {
+    BeginValue();
+    out_ += L"null";
+}
+
+void JsonWriter::BeginValue() {
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (hasItems_.empty()) {
+        return;
+    }
+    if (hasItems_.back()) {
+        out_.push_back(L',');
+    }
+    hasItems_.back() = true;
+    NewLine(hasItems_.size());
+}
+
+void JsonWriter::NewLine(std::size_t depth) {
+    out_.push_back(L'\n');
+    out_.append(depth * 2, L' ');
+}
+
+void JsonWriter::Open(wchar_t bracket) {
+    BeginValue();
+    out_.push_back(bracket);
+    hasItems_.push_back(false);
+}
+
+void JsonWriter::Close(wchar_t bracket) {
+    const bool hadItems = hasItems_.back();
+    hasItems_.pop_back();
+    if (hadItems) {
+        NewLine(hasItems_.size());
+    }
+    out_.push_back(bracket);
+}
+
+}  // namespace velkast::check

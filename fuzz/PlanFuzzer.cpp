@@ -21,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     velkast::CopyJob job;
     job.programFolder = velkast::testing::kCorpusProgramFolder;
-    velkast::testing::FakePlanSystem system = velkast::testing::CorpusSystem();
+    // The tables stay as they are; only what the builder records is cleared.
+    static velkast::testing::FakePlanSystem system = velkast::testing::CorpusSystem();
+    system.boxes.clear();
+    system.opened.clear();
     const bool built = velkast::CopyPlanBuilder(store, job, system).Build();
 
     // What the rest of the program relies on.

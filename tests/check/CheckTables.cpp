@@ -1,5 +1,6 @@
 #include "CheckTables.h"
 
+#include <utility>
 #include <vector>
 
 #include "core/job/CopyJob.h"
@@ -58,8 +59,7 @@ std::string CompareWithUpdater(const std::string& script, CheckReport* checked) 
     }
 
     TableCheckSystem system(velkast::testing::CorpusSystem());
-    const CheckReport report =
-        CheckScript(script, L"Update.up", velkast::testing::kCorpusProgramFolder, system);
+    CheckReport report = CheckScript(script, L"Update.up", velkast::testing::kCorpusProgramFolder, system);
     std::vector<Box> checkerBoxes;
     if (report.refusal) {
         if (!report.refusal->systemError.empty()) {
@@ -85,7 +85,7 @@ std::string CompareWithUpdater(const std::string& script, CheckReport* checked) 
         differences += "checker: one error when refused, none when accepted. ";
     }
     if (checked != nullptr) {
-        *checked = report;
+        *checked = std::move(report);
     }
     return differences;
 }

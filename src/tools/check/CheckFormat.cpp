@@ -35,12 +35,20 @@ std::wstring Plural(std::size_t count, const wchar_t* noun) {
     return std::to_wstring(count) + L" " + noun + (count == 1 ? L"" : L"s");
 }
 
-std::wstring DiagnosticLine(const CheckReport& report, const Diagnostic& diagnostic) {
-    std::wstring line = report.scriptName + L":";
+// "Update.up:12: warning: text", appended piece by piece: reports of
+// generated scripts run to thousands of these.
+void AppendDiagnosticLine(std::wstring& out, const CheckReport& report, const Diagnostic& diagnostic) {
+    AppendEscaped(out, report.scriptName);
+    out.push_back(L':');
     if (diagnostic.line != 0) {
-        line += std::to_wstring(diagnostic.line) + L":";
+        out += std::to_wstring(diagnostic.line);
+        out.push_back(L':');
     }
-    return line + L" " + SeverityName(diagnostic.severity) + L": " + diagnostic.text;
+    out.push_back(L' ');
+    out += SeverityName(diagnostic.severity);
+    out += L": ";
+    AppendEscaped(out, diagnostic.text);
+    out.push_back(L'\n');
 }
 
 std::wstring InstallRootLine(const BlockReport& block) {
@@ -115,7 +123,7 @@ std::wstring FormatText(const CheckReport& report) {
              Plural(static_cast<std::size_t>(report.totalBytes), L"byte"));
     }
     for (const Diagnostic& diagnostic : report.diagnostics) {
-        line(DiagnosticLine(report, diagnostic));
+        AppendDiagnosticLine(out, report, diagnostic);
     }
     if (report.accepted || report.refusal) {
         line(ResultLine(report));

@@ -80,9 +80,15 @@ const wchar_t* NearMissHeader(const std::wstring& text) {
     static const wchar_t* const kHeaders[] = {CopyPlanBuilder::kParameterHeader,
                                               CopyPlanBuilder::kPostProcessHeader};
     static const std::wstring kFoldedHeaders[] = {Folded(kHeaders[0]), Folded(kHeaders[1])};
+    constexpr std::size_t kMaxEdits = 2;
+    // Folding only drops characters: a text that much shorter than both
+    // headers is near neither.
+    if (text.size() + kMaxEdits < std::min(kFoldedHeaders[0].size(), kFoldedHeaders[1].size())) {
+        return nullptr;
+    }
     const std::wstring folded = Folded(text);
     for (std::size_t i = 0; i < std::size(kHeaders); ++i) {
-        if (text != kHeaders[i] && Distance(folded, kFoldedHeaders[i], 2) <= 2) {
+        if (text != kHeaders[i] && Distance(folded, kFoldedHeaders[i], kMaxEdits) <= kMaxEdits) {
             return kHeaders[i];
         }
     }

@@ -16,6 +16,21 @@ using velkast::testing::FakePlanSystem;
 
 namespace {
 
+// The corpus tables, made once for each of the two readers: a fuzzer compares
+// thousands of scripts a second, and only what a system records is cleared
+// between them.
+FakePlanSystem& UpdaterSystem() {
+    thread_local FakePlanSystem system = velkast::testing::CorpusSystem();
+    system.ClearRecords();
+    return system;
+}
+
+TableCheckSystem& CheckerSystem() {
+    thread_local TableCheckSystem system(velkast::testing::CorpusSystem());
+    system.tables.ClearRecords();
+    return system;
+}
+
 // The boxes the updater shows for the script: start-up's when it cannot
 // load it, else the plan builder's (the system's box of a file that cannot
 // be opened stands as one with the caption "エラー").
@@ -27,7 +42,7 @@ bool UpdaterVerdict(const std::string& script, std::vector<Box>& boxes) {
     }
     CopyJob job;
     job.programFolder = velkast::testing::kCorpusProgramFolder;
-    FakePlanSystem system = velkast::testing::CorpusSystem();
+    FakePlanSystem& system = UpdaterSystem();
     const bool built = CopyPlanBuilder(store, job, system).Build();
     for (Box box : system.boxes) {
         if (box.caption == std::wstring(kOpenFailureCaption) && box.text.rfind(L"cannot open ", 0) == 0) {
@@ -58,7 +73,7 @@ std::string CompareWithUpdater(const std::string& script, CheckReport* checked) 
         updaterBuilt = UpdaterVerdict(script, updaterBoxes);
     }
 
-    TableCheckSystem system(velkast::testing::CorpusSystem());
+    TableCheckSystem& system = CheckerSystem();
     CheckReport report = CheckScript(script, L"Update.up", velkast::testing::kCorpusProgramFolder, system);
     std::vector<Box> checkerBoxes;
     if (report.refusal) {

@@ -13,6 +13,35 @@ TEST(Utf8, RoundTrip) {
     EXPECT_EQ(ToUtf8(L"ア"), "\xE3\x82\xA2");
 }
 
+// Each length of sequence, runs of ASCII between them, and the code points
+// that UTF-8 cannot carry.
+TEST(Utf8, WritesEachLengthOfSequence) {
+    const std::wstring lone(1, static_cast<wchar_t>(0xD800));
+    const struct {
+        std::wstring text;
+        std::string bytes;
+    } cases[] = {
+        {L"", ""},
+        {L"abc", "abc"},
+        {L"\u00E9", "\xC3\xA9"},
+        {L"x\u30A2y", "x\xE3\x82\xA2y"},
+        {FromUtf8("\xF0\x9F\x98\x80") + L"!", "\xF0\x9F\x98\x80!"},
+        {L"a" + lone + L"b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {lone, "\xEF\xBF\xBD"},
+        {L"0123456789abcdef\u00E9"
+         L"0123456\u30A2"
+         L"89",
+         "0123456789abcdef\xC3\xA9"
+         "0123456\xE3\x82\xA2"
+         "89"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToUtf8(c.text), c.bytes) << c.bytes;
+    }
+}
+
 // Each byte of a sequence that is not well-formed becomes U+FFFD.
 TEST(Utf8, IllFormedBytesBecomeReplacements) {
     const struct {

@@ -133,6 +133,29 @@ TEST(TextLine, LoadReplacesEarlierText) {
     EXPECT_EQ(store.lineCount(), 0u);
 }
 
+// Each line as the script has it, line end included; a NUL ends the text and
+// a final LF begins no line of its own.
+TEST(TextLine, RawLinesKeepTheirLineEnds) {
+    const struct {
+        std::string bytes;
+        std::vector<std::wstring> lines;
+    } cases[] = {
+        {"a\tb\r\n\r\n// c\nd", {L"a\tb\r\n", L"\r\n", L"// c\n", L"d"}},
+        {"a\n\n", {L"a\n", L"\n"}},
+        {"a\r\nb\0c\nd"s, {L"a\r\n", L"b"}},
+    };
+    for (const auto& c : cases) {
+        CTextLine store;
+        ASSERT_TRUE(LoadText(store, c.bytes));
+        std::vector<std::wstring> lines;
+        for (std::uint32_t i = 0; i < store.lineCount(); ++i) {
+            lines.emplace_back(store.RawLine(i));
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_TRUE(store.RawLine(store.lineCount()).empty());
+    }
+}
+
 TEST(TextLine, NextLineAtTheEndKeepsTheLastLine) {
     CTextLine store;
     ASSERT_TRUE(LoadText(store, "head\r\nA\tB\tC"));

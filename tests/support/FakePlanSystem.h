@@ -31,6 +31,12 @@ public:
     std::vector<Box> boxes;
     std::vector<std::wstring> opened;  // every path opened, in order
 
+    // Forgets what was recorded and keeps the tables, for the next script.
+    void ClearRecords() {
+        boxes.clear();
+        opened.clear();
+    }
+
     // The box that stands for the system's text about a file that could not be opened.
     static Box OpenFailure(const std::wstring& path) { return Box{L"エラー", L"cannot open " + path}; }
 

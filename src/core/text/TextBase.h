@@ -3,6 +3,7 @@
 // buffers that hand it out. CTextLine adds the selection of a line.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/platform/HeapBlock.h"
@@ -35,6 +36,11 @@ public:
 
     std::uint32_t textLength() const { return textLength_; }
     std::uint32_t lineCount() const { return lineCount_; }
+
+    // The decoded line with this 0-based index as the script has it, its
+    // line end included; empty past the last line. Valid until the next Load
+    // or Clear.
+    std::wstring_view RawLine(std::uint32_t index) const;
 
 protected:
     const wchar_t* text() const { return textBlock_.as<wchar_t>(); }

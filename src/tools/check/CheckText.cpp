@@ -13,22 +13,37 @@ namespace {
 
 constexpr std::size_t kQuoteMax = 120;
 
-// The edit distance of two texts, or more than the limit once it is sure to be.
+// The edit distance of two texts, or more than the limit once it is sure to
+// be. The texts are short (a header and what may be a misspelling of it):
+// one row of the table is kept, on the stack where it fits.
 std::size_t Distance(const std::wstring& a, const std::wstring& b, std::size_t limit) {
     if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) {
         return limit + 1;
     }
-    std::vector<std::size_t> row(b.size() + 1);
+    constexpr std::size_t kShort = 32;
+    std::size_t onStack[kShort];
+    std::vector<std::size_t> onHeap;
+    std::size_t* row = onStack;
+    if (b.size() + 1 > kShort) {
+        onHeap.resize(b.size() + 1);
+        row = onHeap.data();
+    }
     for (std::size_t j = 0; j <= b.size(); ++j) {
         row[j] = j;
     }
     for (std::size_t i = 1; i <= a.size(); ++i) {
         std::size_t diagonal = row[0];
         row[0] = i;
+        std::size_t least = row[0];
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t above = row[j];
             row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
             diagonal = above;
+            least = std::min(least, row[j]);
+        }
+        // No cell of a row is ever below the least of the row before it.
+        if (least > limit) {
+            return limit + 1;
         }
     }
     return row[b.size()];
@@ -59,9 +74,12 @@ bool OnlySpaces(const std::wstring& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), IsSpace);
 }
 
-std::wstring Folded(const std::wstring& text) {
+std::wstring Folded(const std::wstring& text, std::size_t most) {
     std::wstring folded;
     for (wchar_t c : text) {
+        if (folded.size() == most) {
+            break;
+        }
         if (IsSpace(c)) {
             continue;
         }
@@ -86,7 +104,12 @@ const wchar_t* NearMissHeader(const std::wstring& text) {
     if (text.size() + kMaxEdits < std::min(kFoldedHeaders[0].size(), kFoldedHeaders[1].size())) {
         return nullptr;
     }
-    const std::wstring folded = Folded(text);
+    // Nor is one whose folded text is that much longer than both.
+    const std::size_t longest = std::max(kFoldedHeaders[0].size(), kFoldedHeaders[1].size());
+    const std::wstring folded = Folded(text, longest + kMaxEdits + 1);
+    if (folded.size() > longest + kMaxEdits) {
+        return nullptr;
+    }
     for (std::size_t i = 0; i < std::size(kHeaders); ++i) {
         if (text != kHeaders[i] && Distance(folded, kFoldedHeaders[i], kMaxEdits) <= kMaxEdits) {
             return kHeaders[i];

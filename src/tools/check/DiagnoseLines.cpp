@@ -41,12 +41,12 @@ void Lexical(Diagnosis& d, std::uint32_t line, const LineView& view) {
         }
         return;
     }
-    if (view.fields.size() >= 2 && d.trace.lastFieldLines.count(line) == 0) {
+    if (view.moreFields && d.trace.lastFieldLines.count(line) == 0) {
         const bool tab = view.kept.find(L'\t') != std::wstring::npos;
         d.out.Add(
             line, Severity::Warning, "text-after-tab",
             std::wstring(tab ? L"text after a tab is ignored" : L"text after a carriage return is ignored") +
-                L": the updater reads only " + Quote(view.fields.front()) + L" from this line");
+                L": the updater reads only " + Quote(view.firstField) + L" from this line");
     }
 }
 

@@ -67,7 +67,7 @@ CheckReport CheckScript(const std::string& bytes,
         Finish(report, list);
         return report;
     }
-    const std::vector<LineView> views = ViewLines(bytes);
+    const std::vector<LineView> views = ViewLines(store);
 
     // The launch line, as start-up reads it.
     LaunchReport launch;

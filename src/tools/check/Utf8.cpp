@@ -1,6 +1,8 @@
 #include "tools/check/Utf8.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace velkast::check {
 
@@ -37,27 +39,102 @@ std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t offset) {
     return length;
 }
 
-std::string ToUtf8(const std::wstring& text) {
-    // Written in place into room for the longest encoding, then cut to size.
-    std::string out(text.size() * 4, '\0');
-    char* next = out.data();
-    const auto put = [&next](std::uint32_t byte) { *next++ = static_cast<char>(byte); };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto code = static_cast<std::uint32_t>(text[i]);
-        if constexpr (sizeof(wchar_t) == 2) {
-            if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() &&
-                static_cast<std::uint32_t>(text[i + 1]) >= 0xDC00 &&
-                static_cast<std::uint32_t>(text[i + 1]) <= 0xDFFF) {
-                code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<std::uint32_t>(text[i + 1]) - 0xDC00);
-                ++i;
+namespace {
+
+// The code point that begins at text[i], and how many units it takes: a
+// surrogate pair where wchar_t is UTF-16; a lone surrogate, or a value past
+// U+10FFFF, is U+FFFD.
+struct CodePoint {
+    std::uint32_t code;
+    std::size_t units;
+};
+
+CodePoint CodePointAt(const std::wstring& text, std::size_t i) {
+    auto code = static_cast<std::uint32_t>(text[i]);
+    if constexpr (sizeof(wchar_t) == 2) {
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size()) {
+            const auto low = static_cast<std::uint32_t>(text[i + 1]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                return {0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00), 2};
             }
         }
-        if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
-            code = 0xFFFD;
+    }
+    if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+        code = 0xFFFD;
+    }
+    return {code, 1};
+}
+
+std::size_t EncodedLength(std::uint32_t code) {
+    return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
+
+// Reports are nearly all ASCII: they are taken a block of characters at a
+// time where the next block holds nothing else, its bytes packed in the
+// order they are written (little-endian hosts; others go one at a time).
+constexpr std::size_t kBlock = 8;
+
+bool AsciiBlock(const std::wstring& text, std::size_t i, std::uint64_t& packed) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    }
+    if (text.size() - i < kBlock) {
+        return false;
+    }
+    wchar_t block[kBlock];
+    std::memcpy(block, text.data() + i, sizeof(block));
+    std::uint32_t all = 0;
+    std::uint64_t bytes = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+        const auto unit = static_cast<std::uint32_t>(block[k]);
+        all |= unit;
+        bytes |= std::uint64_t{unit & 0xFF} << (8 * k);
+    }
+    packed = bytes;
+    return all < 0x80;
+}
+
+}  // namespace
+
+std::string ToUtf8(const std::wstring& text) {
+    // Reports run to many kilobytes: the length is counted first, and then
+    // each byte written once into a string of that size.
+    std::uint64_t packed = 0;
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (AsciiBlock(text, i, packed)) {
+            length += kBlock;
+            i += kBlock;
+            continue;
         }
-        if (code < 0x80) {
-            put(code);
-        } else if (code < 0x800) {
+        if (static_cast<std::uint32_t>(text[i]) < 0x80) {
+            ++length;
+            ++i;
+            continue;
+        }
+        const CodePoint point = CodePointAt(text, i);
+        length += EncodedLength(point.code);
+        i += point.units;
+    }
+    std::string out(length, '\0');
+    char* next = out.data();
+    const auto put = [&next](std::uint32_t byte) { *next++ = static_cast<char>(byte); };
+    for (std::size_t i = 0; i < text.size();) {
+        if (AsciiBlock(text, i, packed)) {
+            std::memcpy(next, &packed, kBlock);
+            next += kBlock;
+            i += kBlock;
+            continue;
+        }
+        if (static_cast<std::uint32_t>(text[i]) < 0x80) {
+            put(static_cast<std::uint32_t>(text[i]));
+            ++i;
+            continue;
+        }
+        const CodePoint point = CodePointAt(text, i);
+        const std::uint32_t code = point.code;
+        i += point.units;
+        if (code < 0x800) {
             put(0xC0 | (code >> 6));
             put(0x80 | (code & 0x3F));
         } else if (code < 0x10000) {
@@ -71,7 +148,6 @@ std::string ToUtf8(const std::wstring& text) {
             put(0x80 | (code & 0x3F));
         }
     }
-    out.resize(static_cast<std::size_t>(next - out.data()));
     return out;
 }
 

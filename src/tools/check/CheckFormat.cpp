@@ -12,17 +12,18 @@ using Verdict = PlanObserver::RootVerdict;
 // One line of text output: line breaks and tabs of the script's texts are
 // written as escapes, so that every diagnostic stays on one line.
 void AppendEscaped(std::wstring& out, const std::wstring& text) {
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
+    const wchar_t* plain = text.data();
+    const wchar_t* const end = text.data() + text.size();
+    for (const wchar_t* at = plain; at != end; ++at) {
+        const wchar_t c = *at;
         if (c != L'\n' && c != L'\r' && c != L'\t') {
             continue;
         }
-        out.append(text, plain, i - plain);
-        plain = i + 1;
+        out.append(plain, static_cast<std::size_t>(at - plain));
+        plain = at + 1;
         out += c == L'\n' ? L"\\n" : c == L'\r' ? L"\\r" : L"\\t";
     }
-    out.append(text, plain);
+    out.append(plain, static_cast<std::size_t>(end - plain));
 }
 
 // The root mode's name, with its number where the name does not tell it.
@@ -84,10 +85,24 @@ std::wstring ResultLine(const CheckReport& report) {
     return text + L"; " + counts;
 }
 
+// Room for the whole report at once: its longest texts, and what each line
+// adds to them.
+std::size_t TextRoom(const CheckReport& report) {
+    std::size_t room = 512 + report.blocks.size() * 256;
+    for (const FileReport& file : report.files) {
+        room += file.source.size() + file.destination.size() + 64;
+    }
+    for (const Diagnostic& diagnostic : report.diagnostics) {
+        room += report.scriptName.size() + diagnostic.text.size() + 32;
+    }
+    return room;
+}
+
 }  // namespace
 
 std::wstring FormatText(const CheckReport& report) {
     std::wstring out;
+    out.reserve(TextRoom(report));
     const auto line = [&](const std::wstring& text) {
         AppendEscaped(out, text);
         out.push_back(L'\n');

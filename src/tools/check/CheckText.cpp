@@ -15,10 +15,13 @@ constexpr std::size_t kQuoteMax = 120;
 
 // The edit distance of two texts, or more than the limit once it is sure to
 // be. The texts are short (a header and what may be a misspelling of it):
-// one row of the table is kept, on the stack where it fits.
+// one row of the table is kept, on the stack where it fits, and only the
+// cells within the limit of its diagonal are worked out, as no path through
+// the others stays within the limit.
 std::size_t Distance(const std::wstring& a, const std::wstring& b, std::size_t limit) {
+    const std::size_t far = limit + 1;
     if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) {
-        return limit + 1;
+        return far;
     }
     constexpr std::size_t kShort = 32;
     std::size_t onStack[kShort];
@@ -28,25 +31,32 @@ std::size_t Distance(const std::wstring& a, const std::wstring& b, std::size_t l
         onHeap.resize(b.size() + 1);
         row = onHeap.data();
     }
+    // Cells right of the band keep their first row's value, which is past
+    // the limit there.
     for (std::size_t j = 0; j <= b.size(); ++j) {
         row[j] = j;
     }
     for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        std::size_t least = row[0];
-        for (std::size_t j = 1; j <= b.size(); ++j) {
+        const std::size_t first = i > limit ? i - limit : 1;
+        const std::size_t last = std::min(b.size(), i + limit);
+        std::size_t diagonal = row[first - 1];
+        row[first - 1] = first == 1 ? i : far;
+        std::size_t least = row[first - 1];
+        for (std::size_t j = first; j <= last; ++j) {
             const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            std::size_t cell = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
+            cell = std::min(cell, above + 1);
+            cell = std::min(cell, row[j - 1] + 1);
+            row[j] = cell;
             diagonal = above;
-            least = std::min(least, row[j]);
+            least = std::min(least, cell);
         }
         // No cell of a row is ever below the least of the row before it.
         if (least > limit) {
-            return limit + 1;
+            return far;
         }
     }
-    return row[b.size()];
+    return std::min(row[b.size()], far);
 }
 
 }  // namespace

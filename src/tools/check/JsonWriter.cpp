@@ -19,14 +19,15 @@ void JsonWriter::String(std::wstring_view text) {
 void JsonWriter::Quoted(std::wstring_view text) {
     static const wchar_t kHex[] = L"0123456789abcdef";
     out_.push_back(L'"');
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
+    const wchar_t* plain = text.data();
+    const wchar_t* const end = text.data() + text.size();
+    for (const wchar_t* at = plain; at != end; ++at) {
+        const wchar_t c = *at;
         if (c != L'"' && c != L'\\' && static_cast<std::uint32_t>(c) >= 0x20) {
             continue;
         }
-        out_.append(text.substr(plain, i - plain));
-        plain = i + 1;
+        out_.append(plain, static_cast<std::size_t>(at - plain));
+        plain = at + 1;
         if (c == L'"' || c == L'\\') {
             out_.push_back(L'\\');
             out_.push_back(c);
@@ -42,7 +43,7 @@ void JsonWriter::Quoted(std::wstring_view text) {
             out_.push_back(kHex[c & 0xF]);
         }
     }
-    out_.append(text.substr(plain));
+    out_.append(plain, static_cast<std::size_t>(end - plain));
     out_.push_back(L'"');
 }
 

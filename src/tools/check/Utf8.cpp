@@ -70,28 +70,45 @@ std::size_t EncodedLength(std::uint32_t code) {
 }
 
 // Reports are nearly all ASCII: they are taken a block of characters at a
-// time where the next block holds nothing else, its bytes packed in the
-// order they are written (little-endian hosts; others go one at a time).
+// time where the next block holds nothing else, read a word at a time, and
+// their bytes packed in the order they are written (on little-endian hosts;
+// others go one character at a time).
 constexpr std::size_t kBlock = 8;
+constexpr std::size_t kUnitBits = 8 * sizeof(wchar_t);
+constexpr std::size_t kUnitsPerWord = sizeof(std::uint64_t) / sizeof(wchar_t);
 
-bool AsciiBlock(const std::wstring& text, std::size_t i, std::uint64_t& packed) {
+// The bits of a word that no ASCII character sets, in any of its units.
+constexpr std::uint64_t NonAsciiBits() {
+    const std::uint64_t unit = (std::uint64_t{1} << kUnitBits) - 1;
+    std::uint64_t bits = 0;
+    for (std::size_t u = 0; u < kUnitsPerWord; ++u) {
+        bits |= (unit & ~std::uint64_t{0x7F}) << (u * kUnitBits);
+    }
+    return bits;
+}
+
+[[gnu::always_inline]] inline bool AsciiBlock(const std::wstring& text,
+                                              std::size_t i,
+                                              std::uint64_t& packed) {
     if constexpr (std::endian::native != std::endian::little) {
         return false;
     }
     if (text.size() - i < kBlock) {
         return false;
     }
-    wchar_t block[kBlock];
-    std::memcpy(block, text.data() + i, sizeof(block));
-    std::uint32_t all = 0;
     std::uint64_t bytes = 0;
-    for (std::size_t k = 0; k < kBlock; ++k) {
-        const auto unit = static_cast<std::uint32_t>(block[k]);
-        all |= unit;
-        bytes |= std::uint64_t{unit & 0xFF} << (8 * k);
+    for (std::size_t w = 0; w < kBlock / kUnitsPerWord; ++w) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i + w * kUnitsPerWord, sizeof(word));
+        if ((word & NonAsciiBits()) != 0) {
+            return false;
+        }
+        for (std::size_t u = 0; u < kUnitsPerWord; ++u) {
+            bytes |= ((word >> (u * kUnitBits)) & 0xFF) << (8 * (w * kUnitsPerWord + u));
+        }
     }
     packed = bytes;
-    return all < 0x80;
+    return true;
 }
 
 }  // namespace

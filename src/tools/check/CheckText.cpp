@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "core/paths/Token.h"
@@ -18,7 +19,7 @@ constexpr std::size_t kQuoteMax = 120;
 // one row of the table is kept, on the stack where it fits, and only the
 // cells within the limit of its diagonal are worked out, as no path through
 // the others stays within the limit.
-std::size_t Distance(const std::wstring& a, const std::wstring& b, std::size_t limit) {
+std::size_t Distance(std::wstring_view a, std::wstring_view b, std::size_t limit) {
     const std::size_t far = limit + 1;
     if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) {
         return far;
@@ -59,6 +60,28 @@ std::size_t Distance(const std::wstring& a, const std::wstring& b, std::size_t l
     return std::min(row[b.size()], far);
 }
 
+// The folded form of the text (see Folded), at most `most` characters of it
+// written to out; how many were.
+std::size_t FoldInto(std::wstring_view text, wchar_t* out, std::size_t most) {
+    std::size_t count = 0;
+    for (wchar_t c : text) {
+        if (count == most) {
+            break;
+        }
+        if (IsSpace(c)) {
+            continue;
+        }
+        if (c >= 0xFF01 && c <= 0xFF5E) {
+            c = static_cast<wchar_t>(c - 0xFF01 + 0x21);
+        }
+        if (c >= L'A' && c <= L'Z') {
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+        }
+        out[count++] = c;
+    }
+    return count;
+}
+
 }  // namespace
 
 std::wstring Quote(const std::wstring& text) {
@@ -84,23 +107,9 @@ bool OnlySpaces(const std::wstring& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), IsSpace);
 }
 
-std::wstring Folded(const std::wstring& text, std::size_t most) {
-    std::wstring folded;
-    for (wchar_t c : text) {
-        if (folded.size() == most) {
-            break;
-        }
-        if (IsSpace(c)) {
-            continue;
-        }
-        if (c >= 0xFF01 && c <= 0xFF5E) {
-            c = static_cast<wchar_t>(c - 0xFF01 + 0x21);
-        }
-        if (c >= L'A' && c <= L'Z') {
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-        }
-        folded.push_back(c);
-    }
+std::wstring Folded(const std::wstring& text) {
+    std::wstring folded(text.size(), L'\0');
+    folded.resize(FoldInto(text, folded.data(), folded.size()));
     return folded;
 }
 
@@ -114,9 +123,18 @@ const wchar_t* NearMissHeader(const std::wstring& text) {
     if (text.size() + kMaxEdits < std::min(kFoldedHeaders[0].size(), kFoldedHeaders[1].size())) {
         return nullptr;
     }
-    // Nor is one whose folded text is that much longer than both.
+    // Nor is one whose folded text is that much longer than both: it is
+    // folded only as far as that shows, on the stack.
     const std::size_t longest = std::max(kFoldedHeaders[0].size(), kFoldedHeaders[1].size());
-    const std::wstring folded = Folded(text, longest + kMaxEdits + 1);
+    const std::size_t most = longest + kMaxEdits + 1;
+    wchar_t room[32];
+    std::wstring spill;
+    wchar_t* out = room;
+    if (most > std::size(room)) {
+        spill.resize(most);
+        out = spill.data();
+    }
+    const std::wstring_view folded(out, FoldInto(text, out, most));
     if (folded.size() > longest + kMaxEdits) {
         return nullptr;
     }

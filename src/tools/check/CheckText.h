@@ -17,9 +17,8 @@ bool HasEdgeSpaces(const std::wstring& text);
 bool OnlySpaces(const std::wstring& text);
 
 // Lower-case ASCII, full-width ASCII as ASCII, spaces left out: the form in
-// which near misses of a keyword are compared; at most the first `most`
-// characters of that form.
-std::wstring Folded(const std::wstring& text, std::size_t most = std::wstring::npos);
+// which near misses of a keyword are compared.
+std::wstring Folded(const std::wstring& text);
 // The block header that the text nearly is, without being it, or null.
 const wchar_t* NearMissHeader(const std::wstring& text);
 

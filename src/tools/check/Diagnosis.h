@@ -44,10 +44,7 @@ struct Diagnosis {
         const LineView* view = View(line);
         return view != nullptr && view->commentCut();
     }
-    const LineUse* Use(std::uint32_t line) const {
-        const auto found = trace.uses.find(line);
-        return found == trace.uses.end() ? nullptr : &found->second;
-    }
+    const LineUse* Use(std::uint32_t line) const { return trace.uses.Find(line); }
 };
 
 // The launch line and its document.

@@ -15,18 +15,38 @@ void JsonWriter::String(std::wstring_view text) {
     Quoted(text);
 }
 
+void JsonWriter::AsciiString(std::string_view text) {
+    BeginValue();
+    Quoted(text);
+}
+
+namespace {
+
+void AppendRun(std::wstring& out, const wchar_t* begin, const wchar_t* end) {
+    out.append(begin, static_cast<std::size_t>(end - begin));
+}
+
+void AppendRun(std::wstring& out, const char* begin, const char* end) {
+    for (const char* at = begin; at != end; ++at) {
+        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*at)));
+    }
+}
+
+}  // namespace
+
 // Characters that need no escape are appended a run at a time.
-void JsonWriter::Quoted(std::wstring_view text) {
+template <typename Char>
+void JsonWriter::Quoted(std::basic_string_view<Char> text) {
     static const wchar_t kHex[] = L"0123456789abcdef";
     out_.push_back(L'"');
-    const wchar_t* plain = text.data();
-    const wchar_t* const end = text.data() + text.size();
-    for (const wchar_t* at = plain; at != end; ++at) {
-        const wchar_t c = *at;
+    const Char* plain = text.data();
+    const Char* const end = text.data() + text.size();
+    for (const Char* at = plain; at != end; ++at) {
+        const wchar_t c = static_cast<wchar_t>(*at);
         if (c != L'"' && c != L'\\' && static_cast<std::uint32_t>(c) >= 0x20) {
             continue;
         }
-        out_.append(plain, static_cast<std::size_t>(at - plain));
+        AppendRun(out_, plain, at);
         plain = at + 1;
         if (c == L'"' || c == L'\\') {
             out_.push_back(L'\\');
@@ -43,7 +63,7 @@ void JsonWriter::Quoted(std::wstring_view text) {
             out_.push_back(kHex[c & 0xF]);
         }
     }
-    out_.append(plain, static_cast<std::size_t>(end - plain));
+    AppendRun(out_, plain, end);
     out_.push_back(L'"');
 }
 

@@ -25,6 +25,8 @@ public:
     JsonWriter& Key(std::wstring_view name);
 
     void String(std::wstring_view text);
+    // A text of ASCII characters only, such as a diagnostic's code.
+    void AsciiString(std::string_view text);
     // The text, or null when there is none.
     void StringOrNull(const std::optional<std::wstring>& text);
     void Number(std::uint64_t value);
@@ -34,7 +36,8 @@ public:
 private:
     // Starts a value: after its key, or on a line of its own in an array.
     void BeginValue();
-    void Quoted(std::wstring_view text);
+    template <typename Char>
+    void Quoted(std::basic_string_view<Char> text);
     void NewLine(std::size_t depth);
     void Open(wchar_t bracket);
     void Close(wchar_t bracket);

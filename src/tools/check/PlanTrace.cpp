@@ -22,18 +22,18 @@ void Trace::LineRead(std::uint32_t line, LineKind kind, const std::wstring& text
             report_.blocks.push_back(BlockReport{});
             report_.blocks.back().line = line;
             blocks.push_back(BlockTrace{line, true, report_.blocks.size() - 1});
-            uses[line] = {LineUse::Use::ParameterHeader};
+            uses.Set(line, {LineUse::Use::ParameterHeader});
             break;
         case LineKind::PostProcessHeader:
             blocks.push_back(BlockTrace{line, false, 0});
-            uses[line] = {LineUse::Use::PostProcessHeader};
+            uses.Set(line, {LineUse::Use::PostProcessHeader});
             break;
         case LineKind::FileLine:
             fileLines.emplace_back(line, text);
-            uses[line] = {LineUse::Use::FileLine};
+            uses.Set(line, {LineUse::Use::FileLine});
             break;
         case LineKind::NoText:
-            uses[line] = {LineUse::Use::NoText};
+            uses.Set(line, {LineUse::Use::NoText});
             break;
     }
 }
@@ -41,7 +41,7 @@ void Trace::LineRead(std::uint32_t line, LineKind kind, const std::wstring& text
 void Trace::BlockLineRead(std::uint32_t line, BlockLine which, const std::wstring& text, bool present) {
     BlockTrace& block = blocks.back();
     if (present) {
-        uses[line] = {LineUse::Use::BlockLine, which};
+        uses.Set(line, {LineUse::Use::BlockLine, which});
     } else {
         block.complete = false;
         block.usedLastFields = block.usedLastFields || !text.empty();

@@ -59,6 +59,24 @@ struct LineUse {
     PlanObserver::BlockLine which = PlanObserver::BlockLine::RegistryKey;
 };
 
+// How the builder took each line, by its number.
+class LineUses {
+public:
+    void Set(std::uint32_t line, LineUse use) {
+        if (line >= uses_.size()) {
+            uses_.resize(line + std::size_t{1});
+        }
+        uses_[line] = use;
+    }
+    // Null for a line the builder did not take.
+    const LineUse* Find(std::uint32_t line) const {
+        return line < uses_.size() && uses_[line] ? &*uses_[line] : nullptr;
+    }
+
+private:
+    std::vector<std::optional<LineUse>> uses_;
+};
+
 class Trace : public PlanObserver {
 public:
     Trace(CheckReport& report, CheckSystem& system) : report_(report), system_(system) {}
@@ -84,7 +102,7 @@ public:
     void FileLineAccepted(std::uint32_t line, const CopyEntry& entry, std::uint64_t size) override;
     void Refused(std::uint32_t line, Refusal why) override { refusal = std::make_pair(line, why); }
 
-    std::map<std::uint32_t, LineUse> uses;
+    LineUses uses;
     std::vector<BlockTrace> blocks;
     std::vector<BlockLineTrace> blockLines;
     std::set<std::uint32_t> lastFieldLines;  // lines whose later fields were read as block lines

@@ -85,7 +85,7 @@ CheckReport CheckScript(const std::string& bytes,
     job.programFolder = programFolder;
     RecordingSystem recorder(system);
     Trace trace(report, system);
-    trace.uses[launch.line] = {LineUse::Use::Launch};
+    trace.uses.Set(launch.line, {LineUse::Use::Launch});
     report.accepted = CopyPlanBuilder(store, job, recorder, &trace).Build();
     if (!trace.postProcesses.empty()) {
         report.postProcess = trace.postProcesses.back();

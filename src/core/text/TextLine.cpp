@@ -129,24 +129,15 @@ const char* CTextLine::GetField() {
     const auto length = static_cast<int>(std::wcscspn(start, L"\t\r\n"));
     std::wmemcpy(wideField_, start, static_cast<std::size_t>(length));
     wideField_[length] = L'\0';
-    fieldCursor_ += static_cast<std::uint32_t>(length);
-    for (;;) {
-        const wchar_t c = line_[fieldCursor_];
-        if (c == L'\0') {
-            break;
-        }
-        ++fieldCursor_;
-        if (c == L'\n') {
-            break;
-        }
-        // A run of separators counts as one; one at the end of the line is
-        // taken with the field before it.
-        const wchar_t d = line_[fieldCursor_];
-        if (d == L'\0' || d == L'\t' || d == L'\n' || d == L'\r') {
-            continue;
-        }
-        break;
+    // A run of TABs and CRs after the field counts as one separator, and so
+    // does the LF that may end it; one at the end of the line is taken with
+    // the field before it.
+    const wchar_t* next = start + length;
+    next += std::wcsspn(next, L"\t\r");
+    if (*next == L'\n') {
+        ++next;
     }
+    fieldCursor_ = static_cast<std::uint32_t>(next - line_);
     ansiField_[0] = '\0';
     if (length == 0) {
         return nullptr;

@@ -75,6 +75,9 @@ public:
 
     std::uint32_t Single(unsigned char byte) const { return single_[byte]; }
     std::uint32_t Pair(unsigned char lead, unsigned char trail) const { return pairs_[lead * 256 + trail]; }
+    // The bytes below this one each stand for the character of the same
+    // code, which the conversions take without reading the table.
+    unsigned asciiEnd() const { return asciiEnd_; }
 
 private:
     static std::unique_ptr<ToWideTable> Build() {
@@ -91,6 +94,12 @@ private:
                 table->pairs_[b * 256 + t] = table->single_[b] == kNone ? One(converter, pair, 2) : kNone;
             }
         }
+        table->asciiEnd_ = 0x80;
+        for (std::uint32_t b = 0; b < 0x80; ++b) {
+            if (table->single_[b] != b) {
+                table->asciiEnd_ = 0;
+            }
+        }
         return table;
     }
 
@@ -104,6 +113,7 @@ private:
     }
 
     std::uint32_t single_[256];
+    unsigned asciiEnd_ = 0;
     std::uint32_t pairs_[256 * 256];
 };
 
@@ -189,10 +199,17 @@ int AnsiToWide(AnsiPage, const char* src, int srcBytes, wchar_t* dst, int dstCha
     const auto* bytes = reinterpret_cast<const unsigned char*>(src);
     const int count = SourceUnits(src, srcBytes);
     const int room = dst == nullptr ? 0 : dstChars;
+    const unsigned asciiEnd = table->asciiEnd();
     // Each step reads one byte, or a pair, and makes one character.
     int needed = 0;
     for (int i = 0; i < count; ++i, ++needed) {
         const unsigned char byte = bytes[i];
+        if (byte < asciiEnd) {
+            if (needed < room) {
+                dst[needed] = static_cast<wchar_t>(byte);
+            }
+            continue;
+        }
         std::uint32_t c = table->Single(byte);
         if (c == ToWideTable::kNone && i + 1 < count) {
             c = table->Pair(byte, bytes[i + 1]);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 
 #include "core/platform/Platform.h"
@@ -74,6 +75,9 @@ public:
 
     std::uint32_t Single(unsigned char byte) const { return single_[byte]; }
     std::uint32_t Pair(unsigned char lead, unsigned char trail) const { return pairs_[lead * 256 + trail]; }
+    // The bytes below this one each stand for the character of the same
+    // code, which the conversions take without reading the table.
+    unsigned asciiEnd() const { return asciiEnd_; }
 
 private:
     static std::unique_ptr<ToWideTable> Build() {
@@ -90,6 +94,12 @@ private:
                 table->pairs_[b * 256 + t] = table->single_[b] == kNone ? One(converter, pair, 2) : kNone;
             }
         }
+        table->asciiEnd_ = 0x80;
+        for (std::uint32_t b = 0; b < 0x80; ++b) {
+            if (table->single_[b] != b) {
+                table->asciiEnd_ = 0;
+            }
+        }
         return table;
     }
 
@@ -103,6 +113,7 @@ private:
     }
 
     std::uint32_t single_[256];
+    unsigned asciiEnd_ = 0;
     std::uint32_t pairs_[256 * 256];
 };
 
@@ -158,36 +169,21 @@ private:
     std::uint32_t entries_[kPlaneSize + kTagCount];
 };
 
-template <typename Unit>
-int SourceUnits(const Unit* src, int count) {
-    if (count != -1) {
-        return count;
-    }
-    int n = 0;
-    while (src[n] != 0) {
-        ++n;
-    }
-    return n + 1;
+// The units a conversion reads: the count given, or the text up to its NUL
+// and the NUL itself.
+int SourceUnits(const char* src, int count) {
+    return count != -1 ? count : static_cast<int>(std::strlen(src) + 1);
 }
 
-// Runs a conversion once, writing the units it makes while they fit and
-// counting them all. convert(put) calls put(unit) for each unit in order. As
-// on Windows, a text that does not fit gives 0, with the buffer written to
-// its end.
-template <typename Unit, typename Convert>
-int Deliver(Convert convert, Unit* dst, int capacity) {
-    const int room = dst == nullptr ? 0 : capacity;
-    int needed = 0;
-    convert([&](Unit unit) {
-        if (needed < room) {
-            dst[needed] = unit;
-        }
-        ++needed;
-    });
-    if (room == 0 || needed <= room) {
-        return needed;
-    }
-    return 0;
+int SourceUnits(const wchar_t* src, int count) {
+    return count != -1 ? count : static_cast<int>(std::wcslen(src) + 1);
+}
+
+// The conversions write the units they make while they fit and count them
+// all. As on Windows, a text that does not fit gives 0, with the buffer
+// written to its end; without room the count is the answer.
+int Result(int needed, int room) {
+    return room == 0 || needed <= room ? needed : 0;
 }
 
 }  // namespace
@@ -202,18 +198,28 @@ int AnsiToWide(AnsiPage, const char* src, int srcBytes, wchar_t* dst, int dstCha
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(src);
     const int count = SourceUnits(src, srcBytes);
-    const auto convert = [&](auto put) {
-        for (int i = 0; i < count; ++i) {
-            const unsigned char byte = bytes[i];
-            std::uint32_t c = table->Single(byte);
-            if (c == ToWideTable::kNone && i + 1 < count) {
-                c = table->Pair(byte, bytes[i + 1]);
-                i += c != ToWideTable::kNone ? 1 : 0;
+    const int room = dst == nullptr ? 0 : dstChars;
+    const unsigned asciiEnd = table->asciiEnd();
+    // Each step reads one byte, or a pair, and makes one character.
+    int needed = 0;
+    for (int i = 0; i < count; ++i, ++needed) {
+        const unsigned char byte = bytes[i];
+        if (byte < asciiEnd) {
+            if (needed < room) {
+                dst[needed] = static_cast<wchar_t>(byte);
             }
-            put(c != ToWideTable::kNone ? static_cast<wchar_t>(c) : kWideReplacement);
+            continue;
         }
-    };
-    return Deliver<wchar_t>(convert, dst, dstChars);
+        std::uint32_t c = table->Single(byte);
+        if (c == ToWideTable::kNone && i + 1 < count) {
+            c = table->Pair(byte, bytes[i + 1]);
+            i += c != ToWideTable::kNone ? 1 : 0;
+        }
+        if (needed < room) {
+            dst[needed] = c != ToWideTable::kNone ? static_cast<wchar_t>(c) : kWideReplacement;
+        }
+    }
+    return Result(needed, room);
 }
 
 int WideToAnsi(AnsiPage, const wchar_t* src, int srcChars, char* dst, int dstBytes) {
@@ -225,19 +231,32 @@ int WideToAnsi(AnsiPage, const wchar_t* src, int srcChars, char* dst, int dstByt
         return 0;
     }
     const int count = SourceUnits(src, srcChars);
-    const auto convert = [&](auto put) {
-        for (int i = 0; i < count; ++i) {
-            const std::uint32_t entry = table->Entry(src[i]);
-            if (entry == ToAnsiTable::kNone) {
-                put(kAnsiReplacement);
-                continue;
+    const int room = dst == nullptr ? 0 : dstBytes;
+    int needed = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t entry = table->Entry(src[i]);
+        if (entry == ToAnsiTable::kNone) {
+            if (needed < room) {
+                dst[needed] = kAnsiReplacement;
             }
-            for (int shift = 8 * (static_cast<int>(entry >> 16) - 1); shift >= 0; shift -= 8) {
-                put(static_cast<char>((entry >> shift) & 0xFF));
+            ++needed;
+            continue;
+        }
+        // Of a double-byte character that does not fit, the first byte
+        // still fills the last place.
+        const int length = static_cast<int>(entry >> 16);
+        const auto last = static_cast<char>(entry & 0xFF);
+        if (length == 1 && needed < room) {
+            dst[needed] = last;
+        } else if (length == 2 && needed < room) {
+            dst[needed] = static_cast<char>((entry >> 8) & 0xFF);
+            if (needed + 1 < room) {
+                dst[needed + 1] = last;
             }
         }
-    };
-    return Deliver<char>(convert, dst, dstBytes);
+        needed += length;
+    }
+    return Result(needed, room);
 }
 
 void* HeapAllocZeroed(std::size_t bytes) {

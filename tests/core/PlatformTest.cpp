@@ -107,6 +107,43 @@ TEST(CodePage, EncodesExtensionsAndUnmappedCharacters) {
     }
 }
 
+// A text that does not fit fails, with the destination written up to its
+// end: of a double-byte character cut by the end, its first byte.
+TEST(CodePage, TextThatDoesNotFitFillsTheDestination) {
+    struct Case {
+        const char* what;
+        std::wstring wide;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"whole characters", L"\x65E5\x672C-", "\x93\xFA\x96\x7B"},
+        {"a cut double-byte character", L"\x65E5\x672C", "\x93\xFA\x96"},
+        {"a character without a code",
+         L"a\x4E02"
+         L"b",
+         "a?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int room = static_cast<int>(c.bytes.size());
+        std::string bytes(c.bytes.size() + 1, '*');
+        EXPECT_EQ(platform::WideToAnsi(AnsiPage::System, c.wide.data(), static_cast<int>(c.wide.size()),
+                                       bytes.data(), room),
+                  0);
+        EXPECT_EQ(bytes, c.bytes + '*');
+    }
+
+    wchar_t wide[4] = {L'*', L'*', L'*', L'*'};
+    EXPECT_EQ(platform::AnsiToWide(AnsiPage::System,
+                                   "\x93\xFA\x96\x7B"
+                                   "a\x81",
+                                   6, wide, 3),
+              0);
+    EXPECT_EQ(std::wstring(wide, 4),
+              L"\x65E5\x672C"
+              L"a*");
+}
+
 TEST(DebugOutput, CapturesNest) {
     DebugOutputCapture outer;
     WriteDebugOutput(L"a");

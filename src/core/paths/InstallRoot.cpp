@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstring>
 #include <cwchar>
 #include <vector>
 
@@ -51,10 +52,8 @@ PathBuffer& PathSlot(std::uint8_t index) {
 }
 
 void ClearPathBuffers() {
-    std::fill(std::begin(g_installRoot), std::end(g_installRoot), L'\0');
-    for (auto& slot : g_pathSlots) {
-        std::fill(std::begin(slot), std::end(slot), L'\0');
-    }
+    std::memset(g_installRoot, 0, sizeof(g_installRoot));
+    std::memset(g_pathSlots, 0, sizeof(g_pathSlots));
 }
 
 bool GetInstallDir(InstallDirSource& registry, const std::wstring& key, RegistryHive hive) {

@@ -39,6 +39,26 @@ int FittingPrefix(const wchar_t* field, int length, int maxBytes) {
     return i;
 }
 
+// The length of a line's content: the line ends before its LF, and before
+// a CR right in front of it; a comment begins at the first "//", wherever it
+// stands.
+std::uint32_t ContentLength(const wchar_t* line, std::uint32_t length) {
+    if (const wchar_t* lf = std::wmemchr(line, L'\n', length)) {
+        length = static_cast<std::uint32_t>(lf - line);
+        if (length > 0 && line[length - 1] == L'\r') {
+            --length;
+        }
+    }
+    for (const wchar_t* slash = std::wmemchr(line, L'/', length); slash != nullptr;
+         slash = std::wmemchr(slash + 1, L'/', length - static_cast<std::uint32_t>(slash + 1 - line))) {
+        const auto at = static_cast<std::uint32_t>(slash - line);
+        if (at + 1 < length && slash[1] == L'/') {
+            return at;
+        }
+    }
+    return length;
+}
+
 }  // namespace
 
 CTextLine::CTextLine() {
@@ -58,25 +78,22 @@ bool CTextLine::SetFirstLine() {
     return NextLine();
 }
 
-void CTextLine::ResetLineState() {
-    // The buffers are read up to their terminator only: emptying them is
-    // enough, and clearing their 9 KB for every line of the script is not.
-    lineLength_ = 0;
-    fieldCursor_ = 0;
-    line_[0] = L'\0';
-    wideField_[0] = L'\0';
-    ansiField_[0] = '\0';
-}
-
 bool CTextLine::SetLine(std::uint32_t index) {
-    if (index >= lineCount_) {
+    // The members are read once each: the line is copied and emptied often.
+    const std::uint32_t count = lineCount_;
+    if (index >= count) {
         return false;
     }
     lineIndex_ = index;
-    ResetLineState();
+    // The field buffers are read up to their terminator only: emptying them
+    // is enough, and clearing them whole for every line of the script is not.
+    fieldCursor_ = 0;
+    wideField_[0] = L'\0';
+    ansiField_[0] = '\0';
 
-    const std::uint32_t start = lineStarts_[index];
-    const std::uint32_t end = index + 1 < lineCount_ ? lineStarts_[index + 1] : textLength_;
+    const std::uint32_t* const starts = lineStarts_.data();
+    const std::uint32_t start = starts[index];
+    const std::uint32_t end = index + 1 < count ? starts[index + 1] : textLength_;
     // The raw length counts the line's own LF and a CR before it.
     std::uint32_t length = end - start;
     if (length >= kLineCapacity) {
@@ -87,34 +104,18 @@ bool CTextLine::SetLine(std::uint32_t index) {
         length = kMaxLineLength;
     }
 
-    // The line ends before its LF, and before a CR right in front of it.
     const wchar_t* const line = text() + start;
-    if (const wchar_t* lf = std::wmemchr(line, L'\n', length)) {
-        length = static_cast<std::uint32_t>(lf - line);
-        if (length > 0 && line[length - 1] == L'\r') {
-            --length;
-        }
-    }
-    // A comment begins at the first "//", wherever it stands.
-    for (const wchar_t* slash = std::wmemchr(line, L'/', length); slash != nullptr;
-         slash = std::wmemchr(slash + 1, L'/', length - static_cast<std::uint32_t>(slash + 1 - line))) {
-        const auto at = static_cast<std::uint32_t>(slash - line);
-        if (at + 1 < length && slash[1] == L'/') {
-            length = at;
-            break;
-        }
-    }
-    if (length == 0) {
-        return false;
-    }
-    std::wmemcpy(line_, line, length);
-    line_[length] = L'\0';
+    length = ContentLength(line, length);
+    wchar_t* const copy = line_;
+    std::wmemcpy(copy, line, length);
+    copy[length] = L'\0';
     lineLength_ = length;
-    return true;
+    return length != 0;
 }
 
 bool CTextLine::NextLine() {
-    for (std::uint32_t i = lineIndex_ + 1; i < lineCount_; ++i) {
+    const std::uint32_t count = lineCount_;
+    for (std::uint32_t i = lineIndex_ + 1; i < count; ++i) {
         if (SetLine(i)) {
             return true;
         }
@@ -129,24 +130,15 @@ const char* CTextLine::GetField() {
     const auto length = static_cast<int>(std::wcscspn(start, L"\t\r\n"));
     std::wmemcpy(wideField_, start, static_cast<std::size_t>(length));
     wideField_[length] = L'\0';
-    fieldCursor_ += static_cast<std::uint32_t>(length);
-    for (;;) {
-        const wchar_t c = line_[fieldCursor_];
-        if (c == L'\0') {
-            break;
-        }
-        ++fieldCursor_;
-        if (c == L'\n') {
-            break;
-        }
-        // A run of separators counts as one; one at the end of the line is
-        // taken with the field before it.
-        const wchar_t d = line_[fieldCursor_];
-        if (d == L'\0' || d == L'\t' || d == L'\n' || d == L'\r') {
-            continue;
-        }
-        break;
+    // A run of TABs and CRs after the field counts as one separator, and so
+    // does the LF that may end it; one at the end of the line is taken with
+    // the field before it.
+    const wchar_t* next = start + length;
+    next += std::wcsspn(next, L"\t\r");
+    if (*next == L'\n') {
+        ++next;
     }
+    fieldCursor_ = static_cast<std::uint32_t>(next - line_);
     ansiField_[0] = '\0';
     if (length == 0) {
         return nullptr;

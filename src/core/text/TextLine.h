@@ -32,8 +32,6 @@ public:
     const wchar_t* currentLine() const { return line_; }
 
 private:
-    void ResetLineState();
-
     std::uint32_t lineIndex_ = 0;
     std::uint32_t lineLength_ = 0;
     wchar_t line_[kLineCapacity];

@@ -77,15 +77,6 @@ bool CTextBase::Load(const void* bytes, std::uint32_t length) {
     return false;
 }
 
-std::wstring_view CTextBase::RawLine(std::uint32_t index) const {
-    if (index >= lineCount_) {
-        return {};
-    }
-    const std::uint32_t start = lineStarts_[index];
-    const std::uint32_t end = index + 1 < lineCount_ ? lineStarts_[index + 1] : textLength_;
-    return std::wstring_view(text() + start, end - start);
-}
-
 bool CTextBase::Clear() {
     textBlock_.reset();
     textSize_ = 0;

@@ -40,7 +40,14 @@ public:
     // The decoded line with this 0-based index as the script has it, its
     // line end included; empty past the last line. Valid until the next Load
     // or Clear.
-    std::wstring_view RawLine(std::uint32_t index) const;
+    std::wstring_view RawLine(std::uint32_t index) const {
+        if (index >= lineCount_) {
+            return {};
+        }
+        const std::uint32_t start = lineStarts_[index];
+        const std::uint32_t end = index + 1 < lineCount_ ? lineStarts_[index + 1] : textLength_;
+        return std::wstring_view(text() + start, end - start);
+    }
 
 protected:
     const wchar_t* text() const { return textBlock_.as<wchar_t>(); }

@@ -91,11 +91,9 @@ bool CTextLine::SetLine(std::uint32_t index) {
     wideField_[0] = L'\0';
     ansiField_[0] = '\0';
 
-    const std::uint32_t* const starts = lineStarts_.data();
-    const std::uint32_t start = starts[index];
-    const std::uint32_t end = index + 1 < count ? starts[index + 1] : textLength_;
     // The raw length counts the line's own LF and a CR before it.
-    std::uint32_t length = end - start;
+    const std::wstring_view raw = RawLine(index);
+    auto length = static_cast<std::uint32_t>(raw.size());
     if (length >= kLineCapacity) {
         wchar_t message[128];
         std::swprintf(message, sizeof(message) / sizeof(message[0]),
@@ -104,7 +102,7 @@ bool CTextLine::SetLine(std::uint32_t index) {
         length = kMaxLineLength;
     }
 
-    const wchar_t* const line = text() + start;
+    const wchar_t* const line = raw.data();
     length = ContentLength(line, length);
     wchar_t* const copy = line_;
     std::wmemcpy(copy, line, length);

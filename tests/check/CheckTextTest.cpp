@@ -47,5 +47,21 @@ TEST(CheckText, NearMissHeaderAllowsTwoEdits) {
     }
 }
 
+// ".." climbs a level, "." and empty names stay; either slash separates.
+TEST(CheckText, ClimbsOutCountsLevels) {
+    const struct {
+        const wchar_t* path;
+        bool climbs;
+    } cases[] = {
+        {L"", false},         {L"a\\b.txt", false}, {L"..\\a", true},
+        {L"a\\..\\b", false}, {L"a/../../b", true}, {L"a//.\\\\..\\..", true},
+        {L".\\./a", false},   {L"...\\x", false},   {L"a\\b\\..\\..", false},
+        {L"\\..", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClimbsOut(c.path), c.climbs) << static_cast<int>(std::wstring(c.path).size());
+    }
+}
+
 }  // namespace
 }  // namespace velkast::check

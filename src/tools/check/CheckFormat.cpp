@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/plan/CopyPlanBuilder.h"
+#include "tools/check/CheckText.h"
 
 namespace velkast::check {
 namespace {
@@ -42,7 +43,7 @@ void AppendDiagnosticLine(std::wstring& out, const CheckReport& report, const Di
     AppendEscaped(out, report.scriptName);
     out.push_back(L':');
     if (diagnostic.line != 0) {
-        out += std::to_wstring(diagnostic.line);
+        AppendDecimal(out, diagnostic.line);
         out.push_back(L':');
     }
     out.push_back(L' ');

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/paths/Token.h"
 #include "core/plan/CopyPlanBuilder.h"
 #include "core/plan/ScriptNumber.h"
 
@@ -95,6 +94,16 @@ std::wstring Number(std::uint64_t value) {
     return std::to_wstring(value);
 }
 
+void AppendDecimal(std::wstring& out, std::uint64_t value) {
+    wchar_t digits[20];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    out.append(std::make_reverse_iterator(digits + count), std::make_reverse_iterator(digits));
+}
+
 bool IsSpace(wchar_t c) {
     return c == L' ' || c == L'\x3000';
 }
@@ -168,14 +177,23 @@ bool IsAbsolute(const std::wstring& path) {
 }
 
 bool ClimbsOut(const std::wstring& path) {
+    // Name by name, either slash separating them, runs of slashes as one.
     int depth = 0;
-    for (const std::wstring& name : Tokens(path, L"\\/")) {
-        if (name == L"..") {
-            if (--depth < 0) {
-                return true;
-            }
-        } else if (name != L".") {
+    const std::wstring_view rest(path);
+    for (std::size_t begin = 0; begin < rest.size();) {
+        std::size_t end = rest.find_first_of(L"\\/", begin);
+        if (end == std::wstring_view::npos) {
+            end = rest.size();
+        }
+        const std::wstring_view name = rest.substr(begin, end - begin);
+        begin = end + 1;
+        if (name.empty() || name == L".") {
+            continue;
+        }
+        if (name != L"..") {
             ++depth;
+        } else if (--depth < 0) {
+            return true;
         }
     }
     return false;

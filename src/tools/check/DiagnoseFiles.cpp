@@ -131,8 +131,8 @@ void ExclusiveEnd(Diagnosis& d) {
             L"ignores " +
             (end < last ? L"lines " + Number(end) + L" to " + Number(last) : std::wstring(L"this line")));
     for (std::uint32_t line = end + 1; line <= last; ++line) {
-        const std::wstring* first = d.views[line - 1].first();
-        if (d.views[line - 1].content && first != nullptr && *first == CopyPlanBuilder::kPostProcessHeader) {
+        const LineView& view = d.views[line - 1];
+        if (view.content && view.FirstField() == CopyPlanBuilder::kPostProcessHeader) {
             d.out.Add(line, Severity::Warning, "exclusive-drops-post-process",
                       L"this post-process block is ignored: the updater stops reading at line " +
                           Number(end) + L", after the exclusive block at line " +

@@ -17,8 +17,8 @@ void Lexical(Diagnosis& d, std::uint32_t line, const LineView& view) {
                       L"rest");
     }
     if (view.commentCut()) {
-        std::wstring text =
-            L"\"//\" starts a comment here: the updater reads this line only as far as " + Quote(view.kept);
+        std::wstring text = L"\"//\" starts a comment here: the updater reads this line only as far as " +
+                            Quote(std::wstring(view.kept));
         if (IsSpace(view.kept.back())) {
             text += L", spaces included";
         }
@@ -46,7 +46,7 @@ void Lexical(Diagnosis& d, std::uint32_t line, const LineView& view) {
         d.out.Add(
             line, Severity::Warning, "text-after-tab",
             std::wstring(tab ? L"text after a tab is ignored" : L"text after a carriage return is ignored") +
-                L": the updater reads only " + Quote(view.firstField) + L" from this line");
+                L": the updater reads only " + Quote(*view.FirstField()) + L" from this line");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tools/check/JsonWriter.h"
 
+#include "tools/check/CheckText.h"
+
 namespace velkast::check {
 
 JsonWriter& JsonWriter::Key(std::wstring_view name) {
@@ -77,15 +79,7 @@ void JsonWriter::StringOrNull(const std::optional<std::wstring>& text) {
 
 void JsonWriter::Number(std::uint64_t value) {
     BeginValue();
-    wchar_t digits[20];
-    std::size_t count = 0;
-    do {
-        digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0) {
-        out_.push_back(digits[--count]);
-    }
+    AppendDecimal(out_, value);
 }
 
 void JsonWriter::Bool(bool value) {

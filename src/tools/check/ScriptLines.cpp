@@ -3,7 +3,16 @@
 #include "core/platform/AnsiText.h"
 #include "core/platform/DebugOutput.h"
 
+#include <cwchar>
+
 namespace velkast::check {
+
+std::optional<std::wstring> LineView::FirstField() const {
+    if (tabLed || !hasFields) {
+        return std::nullopt;
+    }
+    return WidenAnsi(firstFieldAnsi.c_str());
+}
 
 std::vector<LineView> ViewLines(CTextLine& store) {
     std::vector<LineView> lines(store.lineCount());
@@ -26,14 +35,15 @@ std::vector<LineView> ViewLines(CTextLine& store) {
         if (!view.content) {
             continue;
         }
-        view.kept = store.currentLine();
+        // The store keeps the start of the line as the script has it.
+        view.kept = store.RawLine(i).substr(0, std::wcslen(store.currentLine()));
         const char* field = store.GetField();
         view.tabLed = field == nullptr;
         if (view.tabLed) {
             continue;
         }
         view.hasFields = true;
-        view.firstField = WidenAnsi(field);
+        view.firstFieldAnsi = field;
         view.moreFields = store.GetField() != nullptr;
     }
     store.SetFirstLine();

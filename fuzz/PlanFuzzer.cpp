@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     job.programFolder = velkast::testing::kCorpusProgramFolder;
     // The tables stay as they are; only what the builder records is cleared.
     static velkast::testing::FakePlanSystem system = velkast::testing::CorpusSystem();
-    system.ClearRecords();
     const bool built = velkast::CopyPlanBuilder(store, job, system).Build();
+    system.ClearRecords();
 
     // What the rest of the program relies on.
     if ((built && job.entries.empty()) || job.entries.size() > velkast::kMaxCopyEntries) {

@@ -17,17 +17,15 @@ using velkast::testing::FakePlanSystem;
 namespace {
 
 // The corpus tables, made once for each of the two readers: a fuzzer compares
-// thousands of scripts a second, and only what a system records is cleared
-// between them.
+// thousands of scripts a second. What a system records is cleared after each
+// script.
 FakePlanSystem& UpdaterSystem() {
     thread_local FakePlanSystem system = velkast::testing::CorpusSystem();
-    system.ClearRecords();
     return system;
 }
 
 TableCheckSystem& CheckerSystem() {
     thread_local TableCheckSystem system(velkast::testing::CorpusSystem());
-    system.tables.ClearRecords();
     return system;
 }
 
@@ -50,6 +48,7 @@ bool UpdaterVerdict(const std::string& script, std::vector<Box>& boxes) {
         }
         boxes.push_back(box);
     }
+    system.ClearRecords();
     return built;
 }
 
@@ -75,6 +74,7 @@ std::string CompareWithUpdater(const std::string& script, CheckReport* checked) 
 
     TableCheckSystem& system = CheckerSystem();
     CheckReport report = CheckScript(script, L"Update.up", velkast::testing::kCorpusProgramFolder, system);
+    system.tables.ClearRecords();
     std::vector<Box> checkerBoxes;
     if (report.refusal) {
         if (!report.refusal->systemError.empty()) {

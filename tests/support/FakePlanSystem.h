@@ -31,10 +31,13 @@ public:
     std::vector<Box> boxes;
     std::vector<std::wstring> opened;  // every path opened, in order
 
-    // Forgets what was recorded and keeps the tables, for the next script.
+    // Forgets what was recorded, and gives back the memory it took, and
+    // keeps the tables for the next script: a fuzzer that keeps one system
+    // then takes nothing from one input to the next that would look like a
+    // leak.
     void ClearRecords() {
-        boxes.clear();
-        opened.clear();
+        boxes = std::vector<Box>();
+        opened = std::vector<std::wstring>();
     }
 
     // The box that stands for the system's text about a file that could not be opened.

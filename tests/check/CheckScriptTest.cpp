@@ -109,7 +109,8 @@ CheckReport Check(const std::string& script) {
 std::vector<std::string> Summary(const CheckReport& report) {
     std::vector<std::string> lines;
     for (const Diagnostic& d : report.diagnostics) {
-        lines.push_back(std::to_string(d.line) + " " + ToUtf8(SeverityName(d.severity)) + " " + d.code);
+        lines.push_back(std::to_string(d.line) + " " + ToUtf8(SeverityName(d.severity)) + " " +
+                        std::string(d.code));
     }
     return lines;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,7 @@ enum class Severity { Error, Warning, Note };
 struct Diagnostic {
     std::uint32_t line = 0;  // 1-based physical line; 0 for the file as a whole
     Severity severity = Severity::Note;
-    std::string code;  // a stable name, such as "near-miss-header"
+    std::string_view code;  // a stable name, such as "near-miss-header": a literal of the checker
     std::wstring text;
 };
 

@@ -6,8 +6,9 @@ namespace velkast::check {
 
 JsonWriter& JsonWriter::Key(std::wstring_view name) {
     BeginValue();
-    Quoted(name);
-    out_ += L": ";
+    out_.push_back(L'"');
+    out_.append(name);
+    out_.append(L"\": ", 3);
     afterKey_ = true;
     return *this;
 }

@@ -21,7 +21,8 @@ public:
     void BeginArray() { Open(L'['); }
     void EndArray() { Close(L']'); }
 
-    // Names the value that follows, in an object.
+    // Names the value that follows, in an object. The name is written as it
+    // stands: it holds no character that JSON escapes.
     JsonWriter& Key(std::wstring_view name);
 
     void String(std::wstring_view text);

@@ -52,6 +52,8 @@ CheckReport CheckScript(const std::string& bytes,
     report.scriptName = scriptName;
     report.programFolder = system.ShownPath(programFolder);
     std::vector<Diagnostic> list;
+    // Room for the diagnostics of a script of a few lines each.
+    list.reserve(std::min<std::size_t>(bytes.size() / 16, 4096) + 8);
     Diagnostics out(list);
     CheckEncoding(bytes, out);
 

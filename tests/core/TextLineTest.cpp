@@ -194,6 +194,14 @@ std::string Repeat(char c, std::size_t n) {
     return std::string(n, c);
 }
 
+std::string Repeat(const std::string& text, std::size_t n) {
+    std::string repeated;
+    for (std::size_t i = 0; i < n; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 TEST(TextLine, OverlongLineIsCutWithDebuggerMessage) {
     struct Case {
         std::string bytes;
@@ -268,6 +276,14 @@ TEST(TextLine, FieldTooLongForAnsiBufferIsCutAtCharacterBoundary) {
         {jp600, 1022},         // 511 double-byte characters; a 512th would need 1024 bytes
         {"a" + jp600, 1023},   // 1 + 511 × 2
         {"ab" + jp600, 1022},  // 2 + 510 × 2: never half a character
+        // Single-byte runs before, between and after the double-byte ones.
+        {Repeat('a', 1000) + jp600, 1022},                // 1000 + 11 × 2
+        {Repeat('a', 1001) + jp600, 1023},                // 1001 + 11 × 2
+        {Repeat('a', 1022) + "\x82\xA0", 1022},           // the line's last character does not fit
+        {jp600.substr(0, 1000) + Repeat('a', 23), 1023},  // 500 × 2 + 23
+        {jp600.substr(0, 1000) + Repeat('a', 24), 1023},  // 500 × 2 + 23, the 24th cut
+        {Repeat("a\x82\xA0", 400), 1023},                 // 341 × (1 + 2), exactly full
+        {Repeat("ab\x82\xA0", 300), 1022},                // 255 × (2 + 2), then "ab"
     };
     for (const auto& c : cases) {
         CTextLine store;

@@ -43,6 +43,7 @@ TEST(NextToken, RunsOfDelimitersCountAsOne) {
         {L"[a]b]c", L"]", {L"[a", L"b", L"c", L"|"}},
         {L"]b", L"]", {L"b", L"|"}},
         {L"a b", L"", {L"a b", L"|"}},
+        {L"a b", nullptr, {L"a b", L"|"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AllTokens(c.text, c.delimiters), c.tokens);

@@ -3,7 +3,8 @@
 namespace velkast {
 
 std::wstring NextToken(const std::wstring& text, const wchar_t* delimiters, std::int32_t& position) {
-    const std::wstring set = delimiters == nullptr ? std::wstring() : std::wstring(delimiters);
+    // The set is read in place, up to its NUL; null is the empty set.
+    const wchar_t* const set = delimiters == nullptr ? L"" : delimiters;
     if (position >= 0 && static_cast<std::size_t>(position) < text.size()) {
         const std::size_t begin = text.find_first_not_of(set, static_cast<std::size_t>(position));
         if (begin != std::wstring::npos) {

@@ -30,8 +30,11 @@ void AppendRun(std::wstring& out, const wchar_t* begin, const wchar_t* end) {
 }
 
 void AppendRun(std::wstring& out, const char* begin, const char* end) {
-    for (const char* at = begin; at != end; ++at) {
-        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*at)));
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(end - begin));
+    wchar_t* next = out.data() + at;
+    for (const char* c = begin; c != end; ++c) {
+        *next++ = static_cast<wchar_t>(static_cast<unsigned char>(*c));
     }
 }
 

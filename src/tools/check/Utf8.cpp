@@ -1,5 +1,6 @@
 #include "tools/check/Utf8.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -114,43 +115,34 @@ constexpr std::uint64_t NonAsciiBits() {
 }  // namespace
 
 std::string ToUtf8(const std::wstring& text) {
-    // Reports run to many kilobytes: the length is counted first, and then
-    // each byte written once into a string of that size.
+    // Reports run to many kilobytes, nearly all ASCII: the string starts with
+    // a byte for each character and grows only for the longer sequences.
+    // Room for what is left of the text, a byte a character, is kept at all
+    // times, so that ASCII is written without a check.
+    std::string out(text.size(), '\0');
+    std::size_t used = 0;
     std::uint64_t packed = 0;
-    std::size_t length = 0;
     for (std::size_t i = 0; i < text.size();) {
         if (AsciiBlock(text, i, packed)) {
-            length += kBlock;
+            std::memcpy(out.data() + used, &packed, kBlock);
+            used += kBlock;
             i += kBlock;
             continue;
         }
         if (static_cast<std::uint32_t>(text[i]) < 0x80) {
-            ++length;
-            ++i;
-            continue;
-        }
-        const CodePoint point = CodePointAt(text, i);
-        length += EncodedLength(point.code);
-        i += point.units;
-    }
-    std::string out(length, '\0');
-    char* next = out.data();
-    const auto put = [&next](std::uint32_t byte) { *next++ = static_cast<char>(byte); };
-    for (std::size_t i = 0; i < text.size();) {
-        if (AsciiBlock(text, i, packed)) {
-            std::memcpy(next, &packed, kBlock);
-            next += kBlock;
-            i += kBlock;
-            continue;
-        }
-        if (static_cast<std::uint32_t>(text[i]) < 0x80) {
-            put(static_cast<std::uint32_t>(text[i]));
+            out[used++] = static_cast<char>(text[i]);
             ++i;
             continue;
         }
         const CodePoint point = CodePointAt(text, i);
         const std::uint32_t code = point.code;
         i += point.units;
+        const std::size_t needed = used + EncodedLength(code) + (text.size() - i);
+        if (needed > out.size()) {
+            out.resize(std::max(needed, 2 * out.size()));
+        }
+        char* next = out.data() + used;
+        const auto put = [&next](std::uint32_t byte) { *next++ = static_cast<char>(byte); };
         if (code < 0x800) {
             put(0xC0 | (code >> 6));
             put(0x80 | (code & 0x3F));
@@ -164,7 +156,9 @@ std::string ToUtf8(const std::wstring& text) {
             put(0x80 | ((code >> 6) & 0x3F));
             put(0x80 | (code & 0x3F));
         }
+        used = static_cast<std::size_t>(next - out.data());
     }
+    out.resize(used);
     return out;
 }
 

@@ -104,14 +104,23 @@ void JsonWriter::BeginValue() {
     if (hasItems_.empty()) {
         return;
     }
-    if (hasItems_.back()) {
-        out_.push_back(L',');
-    }
+    const bool comma = hasItems_.back();
     hasItems_.back() = true;
-    NewLine(hasItems_.size());
+    NewLine(hasItems_.size(), comma);
 }
 
-void JsonWriter::NewLine(std::size_t depth) {
+// Written in one piece where the indentation is not deep: a report is
+// thousands of these lines.
+void JsonWriter::NewLine(std::size_t depth, bool comma) {
+    static const std::wstring_view kBreak = L",\n                                ";
+    const std::size_t length = 1 + 2 * depth;
+    if (length + 1 <= kBreak.size()) {
+        out_.append(kBreak.substr(comma ? 0 : 1, length + (comma ? 1 : 0)));
+        return;
+    }
+    if (comma) {
+        out_.push_back(L',');
+    }
     out_.push_back(L'\n');
     out_.append(depth * 2, L' ');
 }
@@ -126,7 +135,7 @@ void JsonWriter::Close(wchar_t bracket) {
     const bool hadItems = hasItems_.back();
     hasItems_.pop_back();
     if (hadItems) {
-        NewLine(hasItems_.size());
+        NewLine(hasItems_.size(), false);
     }
     out_.push_back(bracket);
 }

@@ -39,7 +39,8 @@ private:
     void BeginValue();
     template <typename Char>
     void Quoted(std::basic_string_view<Char> text);
-    void NewLine(std::size_t depth);
+    // A line break, after a comma when asked, and the indentation of the depth.
+    void NewLine(std::size_t depth, bool comma);
     void Open(wchar_t bracket);
     void Close(wchar_t bracket);
 

@@ -4,11 +4,11 @@
 // the same boxes, and the checker must neither crash nor report a line the
 // script does not have.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "CheckTables.h"
@@ -26,14 +26,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "checker and updater disagree: %s\n", differences.c_str());
         std::abort();
     }
-    const auto lines = static_cast<std::uint32_t>(std::count(script.begin(), script.end(), '\n') + 1);
+    std::uint32_t lines = 1;
+    for (const void* lf = std::memchr(data, '\n', size); lf != nullptr;
+         lf = std::memchr(static_cast<const std::uint8_t*>(lf) + 1, '\n',
+                          size - static_cast<std::size_t>(static_cast<const std::uint8_t*>(lf) + 1 - data))) {
+        ++lines;
+    }
     for (const velkast::check::Diagnostic& diagnostic : report.diagnostics) {
         if (diagnostic.line > lines || diagnostic.code.empty() || diagnostic.text.empty()) {
             std::abort();
         }
     }
-    if (velkast::check::ToUtf8(velkast::check::FormatText(report)).empty() ||
-        velkast::check::ToUtf8(velkast::check::FormatJson(report)).empty()) {
+    // The report as velkast-check writes it, as text or, with --json, as
+    // JSON: the input's length chooses, so that each form meets every kind
+    // of script, and an input costs the writing of one report, as a run does.
+    const bool json = size % 2 == 1;
+    if (velkast::check::ToUtf8(json ? velkast::check::FormatJson(report) : velkast::check::FormatText(report))
+            .empty()) {
         std::abort();
     }
     return 0;

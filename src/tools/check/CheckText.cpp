@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,28 @@ namespace {
 
 constexpr std::size_t kQuoteMax = 120;
 
+// How many characters the texts have in common, each counted as often as it
+// stands in both; none when the second holds a character past ASCII.
+std::optional<std::size_t> CommonCharacters(std::wstring_view a, std::wstring_view b) {
+    std::uint8_t left[128] = {};
+    for (const wchar_t c : b) {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (code >= std::size(left) || left[code] == UINT8_MAX) {
+            return std::nullopt;
+        }
+        ++left[code];
+    }
+    std::size_t common = 0;
+    for (const wchar_t c : a) {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (code < std::size(left) && left[code] > 0) {
+            --left[code];
+            ++common;
+        }
+    }
+    return common;
+}
+
 // The edit distance of two texts, or more than the limit once it is sure to
 // be. The texts are short (a header and what may be a misspelling of it):
 // one row of the table is kept, on the stack where it fits, and only the
@@ -21,6 +44,12 @@ constexpr std::size_t kQuoteMax = 120;
 std::size_t Distance(std::wstring_view a, std::wstring_view b, std::size_t limit) {
     const std::size_t far = limit + 1;
     if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) {
+        return far;
+    }
+    // Each character that stays is one that the two have in common, and each
+    // of the others takes an edit: far apart texts are told without the table.
+    if (const std::optional<std::size_t> common = CommonCharacters(a, b);
+        common && std::max(a.size(), b.size()) - *common > limit) {
         return far;
     }
     constexpr std::size_t kShort = 32;

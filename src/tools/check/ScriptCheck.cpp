@@ -26,9 +26,13 @@ RefusalReport MissingScript(std::uint32_t line, const char* code) {
 }
 
 void Finish(CheckReport& report, std::vector<Diagnostic>& list) {
-    std::stable_sort(list.begin(), list.end(), [](const Diagnostic& a, const Diagnostic& b) {
+    const auto before = [](const Diagnostic& a, const Diagnostic& b) {
         return a.line != b.line ? a.line < b.line : a.severity < b.severity;
-    });
+    };
+    // Often they come in order already, and sorting takes a buffer.
+    if (!std::is_sorted(list.begin(), list.end(), before)) {
+        std::stable_sort(list.begin(), list.end(), before);
+    }
     report.diagnostics = std::move(list);
 }
 

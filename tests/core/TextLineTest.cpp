@@ -156,6 +156,19 @@ TEST(TextLine, RawLinesKeepTheirLineEnds) {
     }
 }
 
+// HasField tells what the next GetField gives: a field, or null.
+TEST(TextLine, HasFieldForetellsGetField) {
+    const std::string cases[] = {"a\tb", "\tb\r\n", "a\t\t\r", "a\rb\t", "a"};
+    for (const auto& bytes : cases) {
+        CTextLine store;
+        ASSERT_TRUE(LoadText(store, bytes));
+        for (int i = 0; i < 4; ++i) {
+            const bool has = store.HasField();
+            EXPECT_EQ(has, store.GetField() != nullptr) << bytes << " field " << i;
+        }
+    }
+}
+
 TEST(TextLine, NextLineAtTheEndKeepsTheLastLine) {
     CTextLine store;
     ASSERT_TRUE(LoadText(store, "head\r\nA\tB\tC"));

@@ -139,11 +139,15 @@ bool CTextLine::NextLine() {
     return false;
 }
 
-const char* CTextLine::GetField() {
+std::size_t CTextLine::FieldLength() const {
     // The line buffer always ends in a NUL (a line holds at most 1023
-    // characters), so the scans below stop inside it.
+    // characters), so the scans stop inside it.
+    return std::wcscspn(line_ + fieldCursor_, L"\t\r\n");
+}
+
+const char* CTextLine::GetField() {
     const wchar_t* const start = line_ + fieldCursor_;
-    const auto length = static_cast<int>(std::wcscspn(start, L"\t\r\n"));
+    const auto length = static_cast<int>(FieldLength());
     std::wmemcpy(wideField_, start, static_cast<std::size_t>(length));
     wideField_[length] = L'\0';
     // A run of TABs and CRs after the field counts as one separator, and so

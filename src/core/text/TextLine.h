@@ -2,6 +2,7 @@
 // The update script, handed out one line with content at a time and, within
 // the line, one TAB-separated field at a time.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/text/TextBase.h"
@@ -28,10 +29,16 @@ public:
     // Valid until the next GetField, SetLine, NextLine or Clear.
     const char* GetField();
 
+    // Whether GetField would hand out another field of the current line.
+    bool HasField() const { return FieldLength() != 0; }
+
     std::uint32_t currentLineIndex() const { return lineIndex_; }
     const wchar_t* currentLine() const { return line_; }
 
 private:
+    // The length of the field that begins at the cursor.
+    std::size_t FieldLength() const;
+
     std::uint32_t lineIndex_ = 0;
     std::uint32_t lineLength_ = 0;
     wchar_t line_[kLineCapacity];

@@ -44,7 +44,7 @@ std::vector<LineView> ViewLines(CTextLine& store) {
         }
         view.hasFields = true;
         view.firstFieldAnsi = field;
-        view.moreFields = store.GetField() != nullptr;
+        view.moreFields = store.HasField();
     }
     store.SetFirstLine();
     return lines;

@@ -12,7 +12,7 @@ using Verdict = PlanObserver::RootVerdict;
 
 // One line of text output: line breaks and tabs of the script's texts are
 // written as escapes, so that every diagnostic stays on one line.
-void AppendEscaped(std::wstring& out, const std::wstring& text) {
+void AppendEscaped(std::wstring& out, std::wstring_view text) {
     const wchar_t* plain = text.data();
     const wchar_t* const end = text.data() + text.size();
     for (const wchar_t* at = plain; at != end; ++at) {
@@ -49,7 +49,7 @@ void AppendDiagnosticLine(std::wstring& out, const CheckReport& report, const Di
     out.push_back(L' ');
     out += SeverityName(diagnostic.severity);
     out += L": ";
-    AppendEscaped(out, diagnostic.text);
+    AppendEscaped(out, diagnostic.text.view());
     out.push_back(L'\n');
 }
 
@@ -94,7 +94,7 @@ std::size_t TextRoom(const CheckReport& report) {
         room += file.source.size() + file.destination.size() + 64;
     }
     for (const Diagnostic& diagnostic : report.diagnostics) {
-        room += report.scriptName.size() + diagnostic.text.size() + 32;
+        room += report.scriptName.size() + diagnostic.text.view().size() + 32;
     }
     return room;
 }

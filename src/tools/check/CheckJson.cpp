@@ -106,7 +106,7 @@ void DiagnosticJson(JsonWriter& json, const Diagnostic& diagnostic) {
     json.Key(L"line").Number(diagnostic.line);
     json.Key(L"severity").String(SeverityName(diagnostic.severity));
     json.Key(L"code").AsciiString(diagnostic.code);
-    json.Key(L"text").String(diagnostic.text);
+    json.Key(L"text").String(diagnostic.text.view());
     json.EndObject();
 }
 
@@ -118,7 +118,7 @@ std::size_t JsonRoom(const CheckReport& report) {
         room += file.fileLine.size() + file.source.size() + file.destination.size() + 192;
     }
     for (const Diagnostic& diagnostic : report.diagnostics) {
-        room += diagnostic.text.size() + diagnostic.code.size() + 96;
+        room += diagnostic.text.view().size() + diagnostic.code.size() + 96;
     }
     return room;
 }

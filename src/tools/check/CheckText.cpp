@@ -113,10 +113,14 @@ std::size_t FoldInto(std::wstring_view text, wchar_t* out, std::size_t most) {
 }  // namespace
 
 std::wstring Quote(const std::wstring& text) {
-    if (text.size() <= kQuoteMax) {
-        return L"\"" + text + L"\"";
-    }
-    return L"\"" + text.substr(0, kQuoteMax) + L"...\"";
+    const bool cut = text.size() > kQuoteMax;
+    const std::size_t kept = cut ? kQuoteMax : text.size();
+    std::wstring quoted;
+    quoted.reserve(kept + 5);
+    quoted += L'"';
+    quoted.append(text, 0, kept);
+    quoted += cut ? L"...\"" : L"\"";
+    return quoted;
 }
 
 std::wstring Number(std::uint64_t value) {

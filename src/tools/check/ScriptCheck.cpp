@@ -91,6 +91,7 @@ CheckReport CheckScript(const std::string& bytes,
     job.programFolder = programFolder;
     RecordingSystem recorder(system);
     Trace trace(report, system);
+    trace.fileLines.reserve(views.size());
     trace.uses.Set(launch.line, {LineUse::Use::Launch});
     report.accepted = CopyPlanBuilder(store, job, recorder, &trace).Build();
     if (!trace.postProcesses.empty()) {

@@ -91,7 +91,12 @@ CheckReport CheckScript(const std::string& bytes,
     job.programFolder = programFolder;
     RecordingSystem recorder(system);
     Trace trace(report, system);
+    // Room for what the builder reports of each line, so that its records
+    // are not moved as they grow.
     trace.fileLines.reserve(views.size());
+    trace.dropped.reserve(views.size());
+    trace.blockLines.reserve(views.size());
+    trace.uses.Reserve(views.size() + 1);
     trace.uses.Set(launch.line, {LineUse::Use::Launch});
     report.accepted = CopyPlanBuilder(store, job, recorder, &trace).Build();
     if (!trace.postProcesses.empty()) {

@@ -867,8 +867,14 @@ TEST_F(EndToEndCopy, PassiveStartsAndEndsByItself) {
     const auto opened = Opened(*process);
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_TRUE(OpenedDocument(opened[0], program + L"readme.txt"));
-    EXPECT_NE(opened[1].commandLine.find(program + L"tools\\after.exe"), std::wstring::npos);
-    EXPECT_TRUE(OpenedDocument(opened[2], program + L"Report.txt"));
+    // The post-process program and the report start one right after the
+    // other, and their recorders may write in either order: the log below
+    // holds the order in which the program asked for them.
+    const bool programFirst = opened[1].commandLine.find(program + L"tools\\after.exe") != std::wstring::npos;
+    const auto& postProcess = programFirst ? opened[1] : opened[2];
+    const auto& report = programFirst ? opened[2] : opened[1];
+    EXPECT_NE(postProcess.commandLine.find(program + L"tools\\after.exe"), std::wstring::npos);
+    EXPECT_TRUE(OpenedDocument(report, program + L"Report.txt"));
     EXPECT_TRUE(EndsWithInOrder(LogEvents(logFile),
                                 {
                                     L"opening " + program + L"readme.txt",

@@ -21,6 +21,7 @@
 #include "win32/copy/CopyFileSeam.h"
 #include "win32/copy/CopyProgress.h"
 #include "win32/copy/CopyWorker.h"
+#include "win32/files/FinalPath.h"
 #include "win32/platform/Owners.h"
 #include "win32/window/MessagePump.h"
 
@@ -79,15 +80,13 @@ TEST_F(CopyWorker, FullCopyIntoNewNestedFolders) {
     static std::wstring replaced;
     copiedTo.clear();
     replaced = install / L"a.txt";
-    const ScopedOverride<CopyFileFunction> observe(
-        copyFileSeam,
-        [](LPCWSTR source, LPCWSTR destination, LPPROGRESS_ROUTINE progress, LPVOID data, LPBOOL cancel,
-           DWORD flags) -> BOOL {
+    const ScopedOverride<CopyDataFunction> observe(
+        copyDataSeam, [](HANDLE source, HANDLE target, LPPROGRESS_ROUTINE progress, LPVOID data) -> BOOL {
             if (copiedTo.empty()) {
                 replacedAtCopy = GetFileAttributesW(replaced.c_str());
             }
-            copiedTo.push_back(destination);
-            return CopyFileExW(source, destination, progress, data, cancel, flags);
+            copiedTo.push_back(FinalPath(target));
+            return CopyFileBytes(source, target, progress, data);
         });
     RunWorker();
 
@@ -99,7 +98,7 @@ TEST_F(CopyWorker, FullCopyIntoNewNestedFolders) {
         const std::wstring destination = install.path() + job.entries[i].fileName;
         const std::wstring folder = destination.substr(0, destination.find_last_of(L'\\') + 1);
         EXPECT_NE(copiedTo[i], destination);
-        EXPECT_EQ(copiedTo[i].substr(0, folder.size()), folder);
+        EXPECT_TRUE(SamePath(copiedTo[i].substr(0, folder.size()), folder)) << copiedTo[i];
         EXPECT_FALSE(testing::Exists(copiedTo[i])) << "put in place";
     }
     for (const auto& entry : job.entries) {
@@ -120,43 +119,28 @@ TEST_F(CopyWorker, FullCopyIntoNewNestedFolders) {
     EXPECT_EQ(job.copiedBytes, job.totalBytes);
 }
 
-// The copy service on Windows reports 0 at the start of the stream, then
-// after each chunk; the worker's own report afterwards then adds nothing.
-TEST_F(CopyWorker, ProgressReportedByTheServiceIsNotCountedTwice) {
-    Plan(L"one.bin", std::string(1000, '1'));
-    Plan(L"two.bin", std::string(2000, '2'));
-    const ScopedOverride<CopyFileFunction> windowsLike(
-        copyFileSeam,
-        [](LPCWSTR source, LPCWSTR destination, LPPROGRESS_ROUTINE progress, LPVOID data, LPBOOL cancel,
-           DWORD flags) -> BOOL {
-            WIN32_FILE_ATTRIBUTE_DATA info;
-            GetFileAttributesExW(source, GetFileExInfoStandard, &info);
-            LARGE_INTEGER size{}, half{}, zero{};
-            size.QuadPart = info.nFileSizeLow;
-            half.QuadPart = size.QuadPart / 2;
-            for (const LARGE_INTEGER count : {zero, half, size}) {
-                progress(size, count, size, count, 1,
-                         count.QuadPart == 0 ? CALLBACK_STREAM_SWITCH : CALLBACK_CHUNK_FINISHED, nullptr,
-                         nullptr, data);
-            }
-            return CopyFileExW(source, destination, nullptr, nullptr, cancel, flags);
-        });
+// A file bigger than one piece is reported after each piece.
+TEST_F(CopyWorker, ProgressAfterEachPieceOfABigFile) {
+    constexpr std::size_t kPiece = 1024 * 1024;
+    Plan(L"small.bin", std::string(1000, '1'));
+    Plan(L"big.bin", std::string(2 * kPiece + kPiece / 2, '2'));
+    Plan(L"empty.bin", "");
     RunWorker();
     const std::wstring root = install.path();
     EXPECT_EQ(display.events(), (std::vector<std::wstring>{
-                                    L"file " + root + L" one",
-                                    L"bytes 0",
-                                    L"bytes 500",
+                                    L"file " + root + L" small",
                                     L"bytes 1000",
-                                    L"bytes 1000",
-                                    L"file " + root + L" two",
-                                    L"bytes 1000",
-                                    L"bytes 2000",
-                                    L"bytes 3000",
-                                    L"bytes 3000",
+                                    L"file " + root + L" big",
+                                    L"bytes " + std::to_wstring(1000 + kPiece),
+                                    L"bytes " + std::to_wstring(1000 + 2 * kPiece),
+                                    L"bytes " + std::to_wstring(1000 + 2 * kPiece + kPiece / 2),
+                                    L"file " + root + L" empty",
+                                    L"bytes " + std::to_wstring(1000 + 2 * kPiece + kPiece / 2),
                                     L"finished",
                                 }));
-    EXPECT_EQ(job.copiedBytes, 3000u);
+    EXPECT_EQ(job.copiedBytes, job.totalBytes);
+    EXPECT_EQ(ReadFileBytes(install / L"big.bin"), std::string(2 * kPiece + kPiece / 2, '2'));
+    EXPECT_EQ(ReadFileBytes(install / L"empty.bin"), "");
 }
 
 // A folder that cannot be made: the display is brought up to date, the box
@@ -182,7 +166,8 @@ TEST_F(CopyWorker, FolderFailureStopsAtTheThirdOfFive) {
                                     L"file " + root + L" 2",
                                     L"bytes 2",
                                     L"file " + root + L" 3",
-                                    L"failed blocked\\3.txt folder " + std::to_wstring(ERROR_ALREADY_EXISTS),
+                                    L"failed blocked\\3.txt folder " + std::to_wstring(ERROR_ALREADY_EXISTS) +
+                                        L" at " + root + L"blocked\\",
                                     L"flush",
                                     L"box ファイル転送エラー",
                                     L"finished",
@@ -272,29 +257,20 @@ enum class Fault { FolderIsAFile, SourceVanished, DestinationHeldOpen, DiskFullP
 
 std::wstring g_failingSource;  // the source whose copy the seam spoils
 
-BOOL WINAPI DiskFullHalfWay(LPCWSTR source,
-                            LPCWSTR destination,
-                            LPPROGRESS_ROUTINE progress,
-                            LPVOID data,
-                            LPBOOL cancel,
-                            DWORD flags) {
-    if (g_failingSource != source) {
-        return CopyFileExW(source, destination, progress, data, cancel, flags);
+BOOL WINAPI DiskFullHalfWay(HANDLE source, HANDLE target, LPPROGRESS_ROUTINE progress, LPVOID data) {
+    if (!SamePath(FinalPath(source), g_failingSource)) {
+        return CopyFileBytes(source, target, progress, data);
     }
-    // What fits of the new file lands in the destination before the drive is full.
-    testing::WriteFile(destination, ReadFileBytes(source).substr(0, 3));
+    // What fits of the new file is written before the drive is full.
+    DWORD written = 0;
+    ::WriteFile(target, "new", 3, &written, nullptr);
     SetLastError(ERROR_DISK_FULL);
     return FALSE;
 }
 
-BOOL WINAPI NoMemory(LPCWSTR source,
-                     LPCWSTR destination,
-                     LPPROGRESS_ROUTINE progress,
-                     LPVOID data,
-                     LPBOOL cancel,
-                     DWORD flags) {
-    if (g_failingSource != source) {
-        return CopyFileExW(source, destination, progress, data, cancel, flags);
+BOOL WINAPI NoMemory(HANDLE source, HANDLE target, LPPROGRESS_ROUTINE progress, LPVOID data) {
+    if (!SamePath(FinalPath(source), g_failingSource)) {
+        return CopyFileBytes(source, target, progress, data);
     }
     throw std::bad_alloc();
 }
@@ -351,7 +327,7 @@ TEST(CopyWorkerFaults, FailingFileStaysOldAndWhole) {
             const std::wstring failingSource = copy.program / (L"files\\" + names[failing]);
             g_failingSource = failingSource;
             UniqueFile held;
-            std::optional<ScopedOverride<CopyFileFunction>> spoiled;
+            std::optional<ScopedOverride<CopyDataFunction>> spoiled;
             switch (c.fault) {
                 case Fault::SourceVanished:
                     DeleteFileW(failingSource.c_str());
@@ -362,10 +338,10 @@ TEST(CopyWorkerFaults, FailingFileStaysOldAndWhole) {
                     ASSERT_TRUE(held);
                     break;
                 case Fault::DiskFullPartWay:
-                    spoiled.emplace(copyFileSeam, &DiskFullHalfWay);
+                    spoiled.emplace(copyDataSeam, &DiskFullHalfWay);
                     break;
                 case Fault::OutOfMemory:
-                    spoiled.emplace(copyFileSeam, &NoMemory);
+                    spoiled.emplace(copyDataSeam, &NoMemory);
                     break;
                 case Fault::FolderIsAFile:
                     break;

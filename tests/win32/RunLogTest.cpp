@@ -269,7 +269,7 @@ TEST_F(CopyLogTest, AFailureStopsTheCopyWithTheSystemsReason) {
         stopped.FileStarted(L"C:\\App\\", L"a");
         stopped.BytesCopied(10);
         stopped.FileStarted(L"C:\\App\\", L"b");
-        stopped.Failed(job.entries[1], c.why, c.error);
+        stopped.Failed(job.entries[1], {c.why, c.error, {}});
         stopped.Finished();
         EXPECT_EQ(stopped.outcome(), std::optional<ExitCode>(c.code));
         std::wstring reason = testing::SystemText(c.error);

@@ -51,28 +51,28 @@ TEST(MessageBoxSeam, ScopeRestoresThePreviousHandler) {
     EXPECT_EQ(outer.boxes(), (std::vector<RecordedBox>{{nullptr, L"外側", std::nullopt, MB_OK}}));
 }
 
-BOOL WINAPI RefuseCopy(LPCWSTR, LPCWSTR, LPPROGRESS_ROUTINE, LPVOID, LPBOOL, DWORD) {
+BOOL WINAPI RefuseCopy(HANDLE, HANDLE, LPPROGRESS_ROUTINE, LPVOID) {
     SetLastError(ERROR_DISK_FULL);
     return FALSE;
 }
 
-BOOL WINAPI AcceptCopy(LPCWSTR, LPCWSTR, LPPROGRESS_ROUTINE, LPVOID, LPBOOL, DWORD) {
+BOOL WINAPI AcceptCopy(HANDLE, HANDLE, LPPROGRESS_ROUTINE, LPVOID) {
     return TRUE;
 }
 
 TEST(ScopedOverride, NestedOverridesComeBackInReverseOrder) {
-    const CopyFileFunction real = copyFileSeam.get();
+    const CopyDataFunction real = copyDataSeam.get();
     {
-        const ScopedOverride<CopyFileFunction> outer(copyFileSeam, &RefuseCopy);
-        EXPECT_FALSE(CopyFileWithProgress(L"a", L"b", nullptr, nullptr, nullptr, 0));
+        const ScopedOverride<CopyDataFunction> outer(copyDataSeam, &RefuseCopy);
+        EXPECT_FALSE(CopyFileData(nullptr, nullptr, nullptr, nullptr));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
         {
-            const ScopedOverride<CopyFileFunction> inner(copyFileSeam, &AcceptCopy);
-            EXPECT_TRUE(CopyFileWithProgress(L"a", L"b", nullptr, nullptr, nullptr, 0));
+            const ScopedOverride<CopyDataFunction> inner(copyDataSeam, &AcceptCopy);
+            EXPECT_TRUE(CopyFileData(nullptr, nullptr, nullptr, nullptr));
         }
-        EXPECT_EQ(copyFileSeam.get(), &RefuseCopy);
+        EXPECT_EQ(copyDataSeam.get(), &RefuseCopy);
     }
-    EXPECT_EQ(copyFileSeam.get(), real);
+    EXPECT_EQ(copyDataSeam.get(), real);
 }
 
 }  // namespace

@@ -13,8 +13,14 @@ namespace velkast {
 
 // Why the copy stopped at an entry.
 enum class CopyFailure {
-    FolderNotMade,  // its destination folder could not be made
-    CopyFailed,     // the copy service failed
+    FolderNotMade,  // its destination folder could not be made or used
+    CopyFailed,     // the file could not be copied or put in place
+};
+
+struct CopyFault {
+    CopyFailure why;
+    DWORD error;         // the system's code, read right after the failure
+    std::wstring level;  // of a folder: the level that could not be made or used
 };
 
 class CopyDisplay {
@@ -34,11 +40,10 @@ public:
     // The copy has ended, copied through or stopped at a failure: shows the
     // exact final state, the finished heading, and enables Exit.
     virtual void Finished() = 0;
-    // The copy stops at this entry, for this reason; the error is the
-    // system's code read right after the failure. It comes before the box
+    // The copy stops at this entry, for this fault. It comes before the box
     // that tells the user, which says all the dialog needs: by default nothing
     // is done.
-    virtual void Failed(const CopyEntry& /*entry*/, CopyFailure /*why*/, DWORD /*error*/) {}
+    virtual void Failed(const CopyEntry& /*entry*/, const CopyFault& /*fault*/) {}
 
 protected:
     ~CopyDisplay() = default;

@@ -1,8 +1,7 @@
 #pragma once
-// The copy worker copies through CopyFileWithProgress, which is CopyFileExW
-// unless a test has put a function of its own in the seam: to look at a
-// destination at the moment of its copy, to make a copy fail, or to call the
-// progress routine the way the system does on Windows (Wine never calls it).
+// The copy worker copies a file's bytes through CopyFileData, which is
+// CopyFileBytes unless a test has put a function of its own in the seam: to
+// look at the files at the moment of a copy, or to make a copy fail.
 
 #include <windows.h>
 
@@ -10,22 +9,22 @@
 
 namespace velkast {
 
-using CopyFileFunction = BOOL(WINAPI*)(LPCWSTR source,
-                                       LPCWSTR destination,
+// Copies what the source holds from its start into the target, which is open
+// for writing at its start, and calls the progress routine after each piece
+// with the bytes of the file copied so far (once with 0 for an empty file),
+// as the system's copy service calls it. False, with the system's error set,
+// when a read or a write fails or the routine cancels the copy.
+using CopyDataFunction = BOOL(WINAPI*)(HANDLE source,
+                                       HANDLE target,
                                        LPPROGRESS_ROUTINE progress,
-                                       LPVOID data,
-                                       LPBOOL cancel,
-                                       DWORD flags);
+                                       LPVOID data);
 
-extern Seam<CopyFileFunction> copyFileSeam;
+BOOL WINAPI CopyFileBytes(HANDLE source, HANDLE target, LPPROGRESS_ROUTINE progress, LPVOID data);
 
-inline BOOL CopyFileWithProgress(LPCWSTR source,
-                                 LPCWSTR destination,
-                                 LPPROGRESS_ROUTINE progress,
-                                 LPVOID data,
-                                 LPBOOL cancel,
-                                 DWORD flags) {
-    return copyFileSeam.get()(source, destination, progress, data, cancel, flags);
+extern Seam<CopyDataFunction> copyDataSeam;
+
+inline BOOL CopyFileData(HANDLE source, HANDLE target, LPPROGRESS_ROUTINE progress, LPVOID data) {
+    return copyDataSeam.get()(source, target, progress, data);
 }
 
 }  // namespace velkast

@@ -5,11 +5,14 @@
 
 #include <cwchar>
 
+#include "core/paths/PathText.h"
 #include "win32/copy/CopyFileSeam.h"
 #include "win32/copy/CopyProgress.h"
 #include "win32/copy/PostProcess.h"
+#include "win32/copy/TemporaryFile.h"
 #include "win32/errors/ErrorReport.h"
-#include "win32/paths/DirectoryTree.h"
+#include "win32/files/FinalPath.h"
+#include "win32/paths/DestinationFolder.h"
 #include "win32/platform/Owners.h"
 #include "win32/ui/MessageBoxSeam.h"
 
@@ -25,132 +28,137 @@ std::wstring Shortened(std::wstring path, Function function) {
     return path;
 }
 
-// Takes read-only, hidden and system marks off a file that exists; false
-// when there is none.
-bool MakeNormal(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return false;
-    }
-    if (attributes != 0) {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    return true;
-}
-
-// Gives the new file normal attributes and tells its size, the file's final
-// count: the copy service does not call the progress routine everywhere
-// (Wine never does), so the count is reported once more after each copy;
-// where the routine was called, this adds nothing.
-void FinishNewFile(CopyRun& run, const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-        return;
-    }
-    if (data.dwFileAttributes != FILE_ATTRIBUTE_NORMAL) {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    LARGE_INTEGER size;
-    size.LowPart = data.nFileSizeLow;
-    size.HighPart = static_cast<LONG>(data.nFileSizeHigh);
-    CopyProgressProc(size, size, size, size, 1, CALLBACK_CHUNK_FINISHED, nullptr, nullptr, &run);
-}
-
-// The new file is copied to a temporary file beside the destination, which
-// then takes the destination's place in one rename on the same volume: a copy
-// that fails, a full drive among the reasons, leaves the old file as it was.
-// Until it is put in place, the temporary file goes again with its owner.
-class TemporaryCopy {
+// What stands at a destination's name, opened as itself: a link there is
+// never followed.
+class OldFile {
 public:
-    explicit TemporaryCopy(const std::wstring& destination)
-        : path_(Shortened(destination, PathRemoveFileSpecW) + L"\\~velkast" +
-                std::to_wstring(GetCurrentProcessId()) + L".tmp") {}
-    ~TemporaryCopy() {
-        if (!placed_) {
-            MakeNormal(path_);
-            DeleteFileW(path_.c_str());
+    explicit OldFile(const std::wstring& path)
+        : file_(CreateFileW(path.c_str(),
+                            FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr,
+                            OPEN_EXISTING,
+                            FILE_FLAG_OPEN_REPARSE_POINT,
+                            nullptr)) {
+        if (file_ && !GetFileInformationByHandle(file_.get(), &info_)) {
+            file_.reset();
         }
     }
-    TemporaryCopy(const TemporaryCopy&) = delete;
-    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
 
-    const std::wstring& path() const { return path_; }
+    bool exists() const { return static_cast<bool>(file_); }
 
-    // Replaces the destination; false, with the system's error set, when it
-    // cannot.
-    bool PutInPlace(const std::wstring& destination) {
-        placed_ = MoveFileExW(path_.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
-        return placed_;
+    // A file of its own: no link, no second name for a file elsewhere. A
+    // symbolic link shows in its attributes on Windows, in the name's
+    // attributes or its final path under Wine.
+    bool IsPlainFileIn(const std::wstring& path, const std::wstring& folderFinalPath) const {
+        const DWORD named = GetFileAttributesW(path.c_str());
+        const DWORD attributes = info_.dwFileAttributes | (named == INVALID_FILE_ATTRIBUTES ? 0 : named);
+        if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+            info_.nNumberOfLinks != 1) {
+            return false;
+        }
+        const std::wstring final = FinalPath(file_.get());
+        const std::size_t name = final.find_last_of(L'\\');
+        return name != std::wstring::npos && SamePath(final.substr(0, name + 1), folderFinalPath);
+    }
+
+    // Takes the read-only, hidden and system marks off, through the handle.
+    void MakeNormal() const {
+        if ((info_.dwFileAttributes &
+             (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0) {
+            return;
+        }
+        FILE_BASIC_INFO basic{};  // times of 0 stay as they are
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        SetFileInformationByHandle(file_.get(), FileBasicInfo, &basic, sizeof(basic));
     }
 
 private:
-    std::wstring path_;
-    bool placed_ = false;
+    UniqueFile file_;
+    BY_HANDLE_FILE_INFORMATION info_{};
 };
 
 // A destination that another program holds open without letting others
 // write is reported as the copy service would report it, before anything is
-// copied: the sharing violation.
+// copied: the sharing violation. Any other answer is left to the rename.
 DWORD DestinationInUse(const std::wstring& destination) {
     const UniqueFile probe(CreateFileW(destination.c_str(), GENERIC_WRITE,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return probe ? ERROR_SUCCESS : GetLastError();
+                                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const DWORD error = probe ? ERROR_SUCCESS : GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? error : ERROR_SUCCESS;
 }
 
-enum class Outcome { Copied, FolderFailed, CopyFailed };
-
 struct Result {
-    Outcome outcome;
-    DWORD error;  // of the failure, read right after it
+    bool copied;
+    CopyFault fault;
 };
 
-Result CopyEntryFile(CopyRun& run, const CopyEntry& entry, BOOL& cancel) {
-    const std::wstring source = entry.sourceFolder + entry.fileName;
-    const std::wstring destination = entry.targetFolder + entry.fileName;
+Result CopyFailed(DWORD error) {
+    return {false, {CopyFailure::CopyFailed, error, {}}};
+}
+
+// Copies one entry: into its folder held open from the install root down,
+// through a temporary file that takes the destination's name at the end.
+Result CopyEntryFile(CopyRun& run, DestinationFolder& folder, const CopyEntry& entry) {
     run.job.fileBytesCounted = 0;
     run.display.FileStarted(entry.targetFolder, DisplayName(entry.fileName));
 
-    const bool replacing = MakeNormal(destination);
-    if (!CreateDirectoryTree(Shortened(destination, PathRemoveFileSpecW).c_str())) {
-        return {Outcome::FolderFailed, GetLastError()};
+    std::wstring destination = entry.targetFolder + entry.fileName;
+    ToBackslashes(destination);
+    destination = FullPathName(destination);
+    const std::wstring folderPath = destination.substr(0, destination.find_last_of(L'\\') + 1);
+    if (!folder.Enter(entry.targetFolder, folderPath)) {
+        return {false, {CopyFailure::FolderNotMade, folder.fault().error, folder.fault().level}};
     }
-    if (replacing) {
-        if (const DWORD inUse = DestinationInUse(destination); inUse != ERROR_SUCCESS) {
-            return {Outcome::CopyFailed, inUse};
+    const std::wstring target = folder.path() + destination.substr(folderPath.size());
+
+    if (const OldFile old(target); old.exists()) {
+        // The marks of a link's target, or of a file with other names, stay
+        // as they are: the rename replaces the name alone.
+        if (old.IsPlainFileIn(target, folder.finalPath())) {
+            old.MakeNormal();
+        }
+        if (const DWORD inUse = DestinationInUse(target); inUse != ERROR_SUCCESS) {
+            return CopyFailed(inUse);
         }
     }
-    TemporaryCopy copy(destination);
-    if (!CopyFileWithProgress(source.c_str(), copy.path().c_str(), CopyProgressProc, &run, &cancel,
-                              COPY_FILE_RESTARTABLE)) {
-        return {Outcome::CopyFailed, GetLastError()};
+    const UniqueFile source(CreateFileW((entry.sourceFolder + entry.fileName).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                                        nullptr));
+    BY_HANDLE_FILE_INFORMATION sourceInfo{};
+    if (!source || !GetFileInformationByHandle(source.get(), &sourceInfo)) {
+        return CopyFailed(GetLastError());
     }
-    FinishNewFile(run, copy.path());
-    if (!copy.PutInPlace(destination)) {
-        return {Outcome::CopyFailed, GetLastError()};
+    TemporaryFile copy(folder.path());
+    if (!copy) {
+        return CopyFailed(copy.error());
     }
-    return {Outcome::Copied, 0};
+    if (!CopyFileData(source.get(), copy.handle(), CopyProgressProc, &run) ||
+        !copy.Finish(sourceInfo.ftLastWriteTime) || !copy.PutInPlace(target)) {
+        return CopyFailed(GetLastError());
+    }
+    return {true, {}};
 }
 
 // Copies the entries in order; at the first failure the user is told, with
 // the display showing the state at that moment, and the copy stops.
 void CopyEntries(CopyRun& run) {
-    BOOL cancel = FALSE;  // nothing ever cancels a copy
+    DestinationFolder folder;
     for (const CopyEntry& entry : run.job.entries) {
-        const Result result = CopyEntryFile(run, entry, cancel);
-        if (result.outcome == Outcome::FolderFailed) {
-            run.display.Failed(entry, CopyFailure::FolderNotMade, result.error);
-            run.display.Flush();
+        const Result result = CopyEntryFile(run, folder, entry);
+        if (result.copied) {
+            continue;
+        }
+        run.display.Failed(entry, result.fault);
+        run.display.Flush();
+        if (result.fault.why == CopyFailure::FolderNotMade) {
             ShowMessageBox(run.display.BoxOwner(), L"ディレクトリの作成に失敗しました", L"ファイル転送エラー",
                            MB_OK);
-            return;
+        } else {
+            ReportSystemError(L"コピーに失敗しました。", result.fault.error, VELKAST_HERE);
         }
-        if (result.outcome == Outcome::CopyFailed) {
-            run.display.Failed(entry, CopyFailure::CopyFailed, result.error);
-            run.display.Flush();
-            ReportSystemError(L"コピーに失敗しました。", result.error, VELKAST_HERE);
-            return;
-        }
+        return;
     }
 }
 

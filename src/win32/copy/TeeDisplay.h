@@ -36,10 +36,10 @@ public:
             follower_->Finished();
         }
     }
-    void Failed(const CopyEntry& entry, CopyFailure why, DWORD error) override {
-        lead_.Failed(entry, why, error);
+    void Failed(const CopyEntry& entry, const CopyFault& fault) override {
+        lead_.Failed(entry, fault);
         if (follower_ != nullptr) {
-            follower_->Failed(entry, why, error);
+            follower_->Failed(entry, fault);
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include "core/paths/ProgramFile.h"
 #include "win32/log/RunLogFile.h"
+#include "win32/paths/DestinationFolder.h"
 
 namespace velkast {
 
@@ -35,15 +36,19 @@ void CopyLog::FileDone() {
     ++copied_;
 }
 
-void CopyLog::Failed(const CopyEntry& entry, CopyFailure why, DWORD error) {
-    failure_ = why;
+void CopyLog::Failed(const CopyEntry& entry, const CopyFault& fault) {
+    failure_ = fault.why;
     const std::wstring destination = entry.targetFolder + entry.fileName;
-    const std::wstring what =
-        why == CopyFailure::FolderNotMade
-            ? L"its folder " + destination.substr(0, destination.find_last_of(L'\\') + 1) + L" cannot be made"
-            : std::wstring(L"the copy failed");
+    std::wstring what = L"the copy failed";
+    if (fault.why == CopyFailure::FolderNotMade) {
+        what =
+            L"its folder " + destination.substr(0, destination.find_last_of(L'\\') + 1) + L" cannot be made";
+        if (fault.error == kUntrustedLinkError) {
+            what += L": " + fault.level + L" is a link that no administrator made";
+        }
+    }
     log_.Write(L"copy stopped at " + Position(started_ == 0 ? 0 : started_ - 1) + L": " + entry.sourceFolder +
-               entry.fileName + L" -> " + destination + L": " + what + L", " + ErrorReason(error));
+               entry.fileName + L" -> " + destination + L": " + what + L", " + ErrorReason(fault.error));
 }
 
 void CopyLog::Finished() {

@@ -32,7 +32,7 @@ public:
     // Boxes of a run without a window have no owner.
     HWND BoxOwner() override { return nullptr; }
     void Finished() override;
-    void Failed(const CopyEntry& entry, CopyFailure why, DWORD error) override;
+    void Failed(const CopyEntry& entry, const CopyFault& fault) override;
 
 private:
     // The file being copied, if any, has been copied: no failure came.

@@ -56,7 +56,7 @@ std::size_t VolumeRootLength(const std::wstring& path) {
 
 }  // namespace
 
-bool CreateDirectoryTree(const wchar_t* path) {
+std::wstring AcceptedFolderPath(const wchar_t* path) {
     std::wstring work = path == nullptr ? std::wstring() : std::wstring(path);
     ToBackslashes(work);
     AddBackslash(work);
@@ -64,15 +64,24 @@ bool CreateDirectoryTree(const wchar_t* path) {
     const std::size_t root = VolumeRootLength(work);
     // Doubled separators are refused everywhere past the volume's own prefix.
     if (root == 0 || work.find(L"\\\\", root - 1) != std::wstring::npos) {
-        return false;
+        return {};
     }
     // Without the extended prefix every level must fit a path buffer, and the
     // runtime must be able to split the path.
-    const bool extended = StartsWith(work, 0, kExtendedPrefix);
     SplitParts parts{};
-    if (!extended && (work.size() >= MAX_PATH || !SplitPath(work.c_str(), parts))) {
+    if (!StartsWith(work, 0, kExtendedPrefix) &&
+        (work.size() >= MAX_PATH || !SplitPath(work.c_str(), parts))) {
+        return {};
+    }
+    return work;
+}
+
+bool CreateDirectoryTree(const wchar_t* path) {
+    const std::wstring work = AcceptedFolderPath(path);
+    if (work.empty()) {
         return false;
     }
+    const std::size_t root = VolumeRootLength(work);
 
     // Most calls find the whole path there already: one look is enough.
     if (PathIsDirectoryW(work.c_str())) {

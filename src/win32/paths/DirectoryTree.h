@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace velkast {
 
 // Makes sure that every directory level of the path exists, creating the
@@ -12,5 +14,9 @@ namespace velkast {
 // refused or a level cannot be made (the levels made until then stay). Null
 // counts as empty.
 bool CreateDirectoryTree(const wchar_t* path);
+
+// The folder path as CreateDirectoryTree works on it (backslashes only, one at
+// the end), or an empty text when it would refuse the path.
+std::wstring AcceptedFolderPath(const wchar_t* path);
 
 }  // namespace velkast

@@ -43,6 +43,11 @@ using UniqueRegKey = UniqueResource<NullEmptyTraits<HKEY, &RegCloseKey>>;
 // FORMAT_MESSAGE_ALLOCATE_BUFFER); the call wants put() cast to LPWSTR.
 using LocalBuffer = UniqueResource<NullEmptyTraits<wchar_t*, &LocalFree>>;
 
+// A security identifier or descriptor that the system allocated for us
+// (ConvertStringSidToSidW, GetSecurityInfo).
+using LocalSid = UniqueResource<NullEmptyTraits<PSID, &LocalFree>>;
+using LocalDescriptor = UniqueResource<NullEmptyTraits<PSECURITY_DESCRIPTOR, &LocalFree>>;
+
 // The argument array that CommandLineToArgvW allocates, one block.
 using LocalArguments = UniqueResource<NullEmptyTraits<wchar_t**, &LocalFree>>;
 

@@ -22,9 +22,11 @@ public:
     void Flush() override { Add(L"flush"); }
     HWND BoxOwner() override { return owner; }
     void Finished() override { Add(L"finished"); }
-    void Failed(const CopyEntry& entry, CopyFailure why, DWORD error) override {
-        Add(L"failed " + entry.fileName + (why == CopyFailure::FolderNotMade ? L" folder " : L" copy ") +
-            std::to_wstring(error));
+    void Failed(const CopyEntry& entry, const CopyFault& fault) override {
+        Add(L"failed " + entry.fileName +
+            (fault.why == CopyFailure::FolderNotMade
+                 ? L" folder " + std::to_wstring(fault.error) + L" at " + fault.level
+                 : L" copy " + std::to_wstring(fault.error)));
     }
 
     void Add(const std::wstring& event) {

@@ -28,12 +28,28 @@ void RegisterProgressBarClass() {
     }
 }
 
+// Windows' redirection guard (Windows 10 21H2 and later): no junction that a
+// non-administrator made is followed by any path this process opens. Older
+// systems, and Wine, go without it; the copy checks the links it meets below
+// every install root itself.
+void EnforceRedirectionTrust() {
+    using SetPolicyFunction = BOOL(WINAPI*)(PROCESS_MITIGATION_POLICY, PVOID, SIZE_T);
+    const auto setPolicy = reinterpret_cast<SetPolicyFunction>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetProcessMitigationPolicy")));
+    if (setPolicy == nullptr) {
+        return;
+    }
+    DWORD enforce = 1;  // PROCESS_MITIGATION_REDIRECTION_TRUST_POLICY, EnforceRedirectionTrust
+    setPolicy(ProcessRedirectionTrustPolicy, &enforce, sizeof(enforce));
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Run elevated from a download folder, the program must never load a DLL
     // planted beside it: from here on only the system folder is searched.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    EnforceRedirectionTrust();
     RegisterProgressBarClass();
     // The shell may hand requests to extensions that need COM on this thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

@@ -64,10 +64,19 @@ bool IsMissing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+// A level's name as an entry of the level above it; a volume's root stays
+// as it is.
+std::wstring WithoutFinalBackslash(const std::wstring& level) {
+    if (level.size() < 2 || level.back() != L'\\' || level[level.size() - 2] == L':') {
+        return level;
+    }
+    return level.substr(0, level.size() - 1);
+}
+
 // A file stands where the level must be (its name with the final backslash
 // is not even a valid name then).
 bool IsFile(const std::wstring& level) {
-    const DWORD attributes = GetFileAttributesW(level.substr(0, level.size() - 1).c_str());
+    const DWORD attributes = GetFileAttributesW(WithoutFinalBackslash(level).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
@@ -136,8 +145,9 @@ bool DestinationFolder::Hold(const std::wstring& level, bool isRoot) {
         return Fail(level, ERROR_ALREADY_EXISTS);
     }
     // The handle shows a link on Windows; Wine opens what a link leads to,
-    // and only the name shows the link there.
-    const DWORD named = GetFileAttributesW(level.c_str());
+    // and only the name shows the link there (without its final backslash,
+    // which would lead through the link as well).
+    const DWORD named = GetFileAttributesW(WithoutFinalBackslash(level).c_str());
     const bool link = ((info.dwFileAttributes | (named == INVALID_FILE_ATTRIBUTES ? 0 : named)) &
                        FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     UniqueFile target;

@@ -20,6 +20,11 @@ void RemoveTree(const std::wstring& folder) {
                 continue;
             }
             const std::wstring path = folder + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+                // A link to a folder goes, never what it leads to.
+                RemoveDirectoryW(path.c_str()) || DeleteFileW(path.c_str());
+                continue;
+            }
             SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 RemoveTree(path + L"\\");

@@ -23,6 +23,7 @@
 #include "Package.h"
 #include "ProgramWindows.h"
 #include "support/win32/RegistryKey.h"
+#include "support/win32/SymbolicLink.h"
 #include "Screenshot.h"
 #include "ShellAssociations.h"
 #include "support/win32/TempFolder.h"
@@ -36,6 +37,7 @@ namespace velkast::e2e {
 
 namespace {
 
+using velkast::testing::MakeSymbolicLink;
 using velkast::testing::RegistryKey;
 using velkast::testing::TempFolder;
 
@@ -633,6 +635,98 @@ TEST_F(EndToEnd, CopyFailingInTheMiddle) {
     EXPECT_EQ(ReadBytes(install + L"first.dat"), Contents(100, 1));
     EXPECT_FALSE(Exists(install + L"second.dat"));
     EXPECT_FALSE(Exists(install + L"third.dat"));
+}
+
+// A folder of the application swapped for a link while the dialog waits for
+// Start, as a user who may create folders there could swap it: the link leads
+// to a folder of that user's, and the copy must not write there. The folder
+// box shows, and no file after it is tried.
+const std::wstring kSwappedFolderUpdate =
+    L"[Update]\r\n"
+    L"[SetParamter]\r\n"
+    L"{KEY}\r\n"
+    L"None\r\n"
+    L"1\r\n"
+    L"-\r\n"
+    L"%Root%\\files\\\r\n"
+    L"first.dat\r\n"
+    L"data\\second.dat\r\n"
+    L"third.dat\r\n";
+
+// The names of the entries of a folder.
+std::vector<std::wstring> FilesIn(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    const velkast::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &entry));
+    if (find) {
+        do {
+            if (std::wstring(entry.cFileName) != L"." && std::wstring(entry.cFileName) != L"..") {
+                names.push_back(entry.cFileName);
+            }
+        } while (FindNextFileW(find.get(), &entry));
+    }
+    return names;
+}
+
+TEST_F(EndToEnd, FolderSwappedForALinkBeforeStartIsNotWrittenThrough) {
+    Script(kSwappedFolderUpdate);
+    WriteBytes(program + L"Report.txt", "report");
+    WriteBytes(program + L"files\\first.dat", Contents(100, 1));
+    WriteBytes(program + L"files\\data\\second.dat", Contents(200, 2));
+    WriteBytes(program + L"files\\third.dat", Contents(300, 3));
+    WriteBytes(install + L"data\\second.dat", "old second");
+    const std::wstring elsewhere = root / L"elsewhere\\";
+    WriteBytes(elsewhere + L"second.dat", "the user's own file");
+    const auto process = Start();
+    const HWND dialog = WaitForCopyDialog(*process);
+    ExpectReady(dialog);
+
+    ASSERT_TRUE(MoveFileW((install + L"data").c_str(), (root / L"data-before").c_str()));
+    ASSERT_TRUE(MakeSymbolicLink(install + L"data", elsewhere));
+    Press(dialog, IDC_START);
+    const MessageBoxView box = WaitForMessageBox(*process);
+    EXPECT_EQ(
+        Seen({box}),
+        (std::vector<Box>{{L"ファイル転送エラー", L"ディレクトリの作成に失敗しました", BoxIcon::None}}));
+    EXPECT_EQ(ReadCopyDialog(dialog).fileName, L"second");
+    Press(box.window, IDOK);
+    EXPECT_TRUE(WaitUntil(*process, [&] { return ReadCopyDialog(dialog).exitEnabled; }));
+    EXPECT_EQ(ReadCopyDialog(dialog).heading, kFinished);
+    Press(dialog, IDC_EXIT);
+    EXPECT_EQ(process->WaitForExit(), std::optional<DWORD>(0));
+
+    EXPECT_EQ(ReadBytes(install + L"first.dat"), Contents(100, 1));
+    EXPECT_EQ(ReadBytes(elsewhere + L"second.dat"), "the user's own file");
+    EXPECT_EQ(ReadBytes(root / L"data-before\\second.dat"), "old second");
+    EXPECT_FALSE(Exists(install + L"third.dat"));
+    EXPECT_EQ(FilesIn(elsewhere), std::vector<std::wstring>{L"second.dat"});
+}
+
+// A run killed while it writes a file: the application's file is as it was,
+// and the temporary file, marked for deletion until it is put in place, goes
+// with the process.
+TEST_F(EndToEnd, KilledWhileWritingLeavesNoTemporaryFile) {
+    Script(kSwappedFolderUpdate);
+    WriteBytes(program + L"files\\first.dat", Contents(200000, 1));
+    WriteBytes(program + L"files\\data\\second.dat", Contents(200, 2));
+    WriteBytes(program + L"files\\third.dat", Contents(300, 3));
+    WriteBytes(install + L"first.dat", "old first");
+    const auto process = Start();
+    const HWND dialog = WaitForCopyDialog(*process);
+    ExpectReady(dialog);
+
+    ASSERT_TRUE(process->Arm(Breakpoint{L"kernel32.dll", "WriteFile", {}, true}));
+    Press(dialog, IDC_START);
+    ASSERT_TRUE(process->WaitForBreakpoint());
+    std::vector<std::wstring> names = FilesIn(install);
+    ASSERT_EQ(names.size(), 2u);
+    const std::wstring temporary = names[0] == L"first.dat" ? names[1] : names[0];
+    EXPECT_EQ(temporary.rfind(L"~velkast" + std::to_wstring(process->id()) + L"-", 0), 0u)
+        << Quoted(temporary);
+    ASSERT_TRUE(process->Kill());
+
+    EXPECT_EQ(FilesIn(install), std::vector<std::wstring>{L"first.dat"});
+    EXPECT_EQ(ReadBytes(install + L"first.dat"), "old first");
 }
 
 // A drive that fills up while the new file is written: the user reads the

@@ -111,6 +111,14 @@ bool VelkastProcess::WaitForBreakpoint(DWORD milliseconds) const {
     return WaitForMultipleObjects(2, events, FALSE, milliseconds) == WAIT_OBJECT_0;
 }
 
+bool VelkastProcess::Kill() {
+    if (id_ == 0) {
+        return false;
+    }
+    TerminateProcess(process_.get(), 1);
+    return WaitForSingleObject(exitedEvent_.get(), 20000) == WAIT_OBJECT_0;
+}
+
 void VelkastProcess::ReleaseHeldThreads() {
     const std::lock_guard<std::mutex> lock(mutex_);
     for (const HANDLE thread : held_) {

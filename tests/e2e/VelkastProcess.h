@@ -57,6 +57,9 @@ public:
     DWORD id() const { return id_; }
 
     bool running() const;
+    // Ends the program at once, as a task manager does, its held threads
+    // still held; true once it has ended.
+    bool Kill();
     // Waits up to the timeout for the program's end; its exit code, if it ended.
     std::optional<DWORD> WaitForExit(DWORD milliseconds = 20000);
 

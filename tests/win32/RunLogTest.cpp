@@ -5,25 +5,31 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/job/CopyJob.h"
 #include "support/RecordingLog.h"
 #include "support/win32/MessageBoxRecorder.h"
 #include "support/win32/ShellOpenRecorder.h"
+#include "support/win32/SymbolicLink.h"
 #include "support/win32/SystemText.h"
 #include "support/win32/TempFolder.h"
 #include "win32/log/BoxLog.h"
 #include "win32/log/CopyLog.h"
 #include "win32/log/RunLogFile.h"
 #include "win32/log/ShellLog.h"
+#include "win32/paths/DestinationFolder.h"
+#include "win32/platform/Owners.h"
 
 namespace velkast {
 namespace {
 
+using testing::MakeSymbolicLink;
 using testing::MessageBoxRecorder;
 using testing::ReadFileBytes;
 using testing::RecordedBox;
@@ -104,14 +110,147 @@ TEST(RunLogFile, ALogThatCannotBeOpenedWritesNothing) {
         std::wstring path;
         DWORD error;
     };
+    // NUL is a device, no file.
     for (const Case& c : {Case{folder / L"no such folder\\v.log", ERROR_PATH_NOT_FOUND},
-                          Case{folder.path(), ERROR_ACCESS_DENIED}, Case{L"", ERROR_SUCCESS}}) {
+                          Case{folder.path(), ERROR_ACCESS_DENIED}, Case{L"NUL", ERROR_BAD_DEVICE},
+                          Case{L"", ERROR_SUCCESS}}) {
         RunLogFile log(c.path);
         EXPECT_FALSE(log.isOpen());
         EXPECT_EQ(log.openError(), c.error) << c.path;
         log.Write(L"lost");
     }
     EXPECT_FALSE(testing::Exists(folder / L"no such folder"));
+}
+
+// What a folder holds, by name: each file's bytes, "<folder>" for a folder.
+std::map<std::wstring, std::string> FolderContents(const std::wstring& folder) {
+    std::map<std::wstring, std::string> contents;
+    WIN32_FIND_DATAW found;
+    const UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &found));
+    if (!find) {
+        return contents;
+    }
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            contents[name] = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                                 ? "<folder>"
+                                 : ReadFileBytes(folder + name);
+        }
+    } while (FindNextFileW(find.get(), &found));
+    return contents;
+}
+
+// The run is elevated: whoever may write in the log's folder could put
+// something at the log's name, to make the run write into a file of their
+// choosing or make one. Whatever is there, the log is refused, and nothing
+// is written anywhere.
+TEST(RunLogFile, RefusesAnythingButAPlainFileOfItsOwn) {
+    enum class Planted { Folder, HardLink, SymbolicLink, DanglingSymbolicLink };
+    const std::pair<Planted, const char*> cases[] = {
+        {Planted::Folder, "a folder"},
+        {Planted::HardLink, "a hard link to another file"},
+        {Planted::SymbolicLink, "a symbolic link to another file"},
+        {Planted::DanglingSymbolicLink, "a dangling symbolic link"},
+    };
+    const std::string targetBytes = "someone else's file\r\n";
+    for (const auto& [planted, what] : cases) {
+        SCOPED_TRACE(what);
+        TempFolder folder;
+        const std::wstring log = folder / L"v.log";
+        const std::wstring target = folder / L"target.txt";
+        testing::WriteFile(target, targetBytes);
+        bool made = false;
+        switch (planted) {
+            case Planted::Folder:
+                made = CreateDirectoryW(log.c_str(), nullptr) != FALSE;
+                break;
+            case Planted::HardLink:
+                made = CreateHardLinkW(log.c_str(), target.c_str(), nullptr) != FALSE;
+                break;
+            case Planted::SymbolicLink:
+                made = MakeSymbolicLink(log, target);
+                break;
+            case Planted::DanglingSymbolicLink:
+                made = MakeSymbolicLink(log, target) && DeleteFileW(target.c_str()) != FALSE;
+                break;
+        }
+        if (!made) {
+            // Windows makes symbolic links only with the right to; Wine
+            // always can.
+            ASSERT_TRUE(testing::UnixPath(log).empty()) << "not planted under Wine";
+            GTEST_SKIP() << "cannot plant " << what << " here";
+        }
+        const std::map<std::wstring, std::string> before = FolderContents(folder.path());
+        {
+            RunLogFile refused(log);
+            EXPECT_FALSE(refused.isOpen());
+            EXPECT_NE(refused.openError(), static_cast<DWORD>(ERROR_SUCCESS));
+            refused.Write(L"lost");
+        }
+        EXPECT_EQ(FolderContents(folder.path()), before);
+        if (planted == Planted::DanglingSymbolicLink) {
+            EXPECT_FALSE(testing::Exists(target));
+        } else {
+            EXPECT_EQ(ReadFileBytes(target), targetBytes);
+        }
+        if (planted == Planted::SymbolicLink || planted == Planted::DanglingSymbolicLink) {
+            // Under Wine the folder's removal would delete the link's
+            // target, or not see a dangling link, and leave the link.
+            EXPECT_TRUE(testing::RemoveLink(log));
+        }
+    }
+}
+
+// Sets the process's current folder, and sets the one before back when it
+// goes.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::wstring& folder) {
+        previous_.resize(GetCurrentDirectoryW(0, nullptr));
+        previous_.resize(GetCurrentDirectoryW(static_cast<DWORD>(previous_.size()), previous_.data()));
+        SetCurrentDirectoryW(folder.c_str());
+    }
+    ~CurrentFolder() { SetCurrentDirectoryW(previous_.c_str()); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::wstring previous_;
+};
+
+// A plain log, by each way a user may write its path: relative to the
+// current folder, in other case, with short 8.3 names, with "\\?\" before
+// it. Each is the log itself, opened and appended to.
+TEST(RunLogFile, OpensAPlainLogByEveryFormOfItsPath) {
+    TempFolder folder;
+    const std::wstring logs = folder / L"ログ の フォルダー long name\\";
+    ASSERT_TRUE(CreateDirectoryW(logs.c_str(), nullptr));
+    const std::wstring path = logs + L"Update Log.log";
+    testing::WriteFile(path, "earlier line\r\n");
+    std::wstring shortPath(MAX_PATH, L'\0');
+    shortPath.resize(GetShortPathNameW(path.c_str(), shortPath.data(), MAX_PATH));
+    ASSERT_FALSE(shortPath.empty());
+    const CurrentFolder current(logs);
+
+    const std::wstring forms[] = {
+        L".\\no such folder\\..\\Update Log.log",
+        folder / L"ログ の フォルダー LONG NAME\\update log.LOG",
+        shortPath,
+        L"\\\\?\\" + path,
+    };
+    for (std::size_t i = 0; i < std::size(forms); ++i) {
+        RunLogFile log(forms[i]);
+        EXPECT_TRUE(log.isOpen()) << forms[i];
+        EXPECT_EQ(log.openError(), static_cast<DWORD>(ERROR_SUCCESS)) << forms[i];
+        log.Write(L"form " + std::to_wstring(i));
+    }
+    const std::vector<std::string> lines = Lines(ReadFileBytes(path));
+    ASSERT_EQ(lines.size(), 1 + std::size(forms));
+    EXPECT_EQ(lines[0], "earlier line");
+    for (std::size_t i = 0; i < std::size(forms); ++i) {
+        EXPECT_TRUE(IsLogLine(lines[i + 1], "form " + std::to_string(i))) << forms[i];
+    }
 }
 
 // Whatever the log does, the caller's last error is as it left it.
@@ -254,35 +393,40 @@ TEST_F(CopyLogTest, AFailureStopsTheCopyWithTheSystemsReason) {
     struct Case {
         CopyFailure why;
         DWORD error;
+        std::wstring level;
         std::wstring what;
         ExitCode code;
     };
     const Case cases[] = {
-        {CopyFailure::FolderNotMade, ERROR_ALREADY_EXISTS, L"its folder C:\\App\\sub\\ cannot be made",
+        {CopyFailure::FolderNotMade, ERROR_ALREADY_EXISTS, L"C:\\App\\sub\\",
+         L"its folder C:\\App\\sub\\ cannot be made", ExitCode::DestinationFolder},
+        {CopyFailure::FolderNotMade, kUntrustedLinkError, L"C:\\App\\sub\\",
+         L"its folder C:\\App\\sub\\ cannot be made: C:\\App\\sub\\ is a link that no administrator made",
          ExitCode::DestinationFolder},
-        {CopyFailure::CopyFailed, ERROR_SHARING_VIOLATION, L"the copy failed", ExitCode::CopyFailed},
+        {CopyFailure::CopyFailed, ERROR_SHARING_VIOLATION, L"", L"the copy failed", ExitCode::CopyFailed},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
         RecordingLog failing;
         CopyLog stopped(job, failing);
         job.postProcessPath = L"C:\\pkg\\docs\\whatsnew.txt";
         stopped.FileStarted(L"C:\\App\\", L"a");
         stopped.BytesCopied(10);
         stopped.FileStarted(L"C:\\App\\", L"b");
-        stopped.Failed(job.entries[1], {c.why, c.error, {}});
+        stopped.Failed(job.entries[1], {c.why, c.error, c.level});
         stopped.Finished();
         EXPECT_EQ(stopped.outcome(), std::optional<ExitCode>(c.code));
+        // Wine has no text for some codes that Windows has.
         std::wstring reason = testing::SystemText(c.error);
         while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r')) {
             reason.pop_back();
         }
-        ASSERT_FALSE(reason.empty());
         EXPECT_EQ(failing.events(),
                   (std::vector<std::wstring>{
                       L"copy started: 3 files, 60 bytes in all",
                       L"copied 1/3: C:\\App\\a.dat, 10 bytes",
                       L"copy stopped at 2/3: C:\\pkg\\files\\sub\\b.dat -> C:\\App\\sub\\b.dat: " + c.what +
-                          L", error " + std::to_wstring(c.error) + L": " + reason,
+                          L", error " + std::to_wstring(c.error) + (reason.empty() ? L"" : L": " + reason),
                       L"copy finished: 1 of 3 files, 10 bytes",
                       L"opening the post-process item C:\\pkg\\docs\\whatsnew.txt",
                   }));

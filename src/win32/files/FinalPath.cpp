@@ -16,6 +16,10 @@ std::wstring FinalPath(HANDLE handle) {
         }
         path.resize(length);  // the room needed, its NUL included
     }
+    return PlainForm(path);
+}
+
+std::wstring PlainForm(const std::wstring& path) {
     if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
         return L"\\\\" + path.substr(8);
     }

@@ -1,7 +1,10 @@
 #include "win32/log/RunLogFile.h"
 
+#include <utility>
+
 #include "core/run/LogLine.h"
 #include "win32/errors/SystemErrorText.h"
+#include "win32/files/FinalPath.h"
 
 namespace velkast {
 namespace {
@@ -75,6 +78,98 @@ private:
     bool locked_ = false;
 };
 
+// Codes of winerror.h that mingw-w64's headers lack.
+constexpr DWORD kErrorDirectoryNotSupported = 336;     // ERROR_DIRECTORY_NOT_SUPPORTED
+constexpr DWORD kErrorReparsePointEncountered = 4395;  // ERROR_REPARSE_POINT_ENCOUNTERED
+
+// The path with its short 8.3 names made long; empty where the system
+// cannot tell.
+std::wstring LongPathName(const std::wstring& path) {
+    std::wstring longPath(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetLongPathNameW(path.c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < longPath.size()) {
+            longPath.resize(length);
+            return longPath;
+        }
+        longPath.resize(length);  // the room needed, its NUL included
+    }
+}
+
+// Whether the system reaches the file by the full path that was asked for,
+// as it was written or with its short 8.3 names made long.
+bool IsReachedBy(const std::wstring& finalPath, const std::wstring& fullPath) {
+    if (SamePath(finalPath, PlainForm(fullPath))) {
+        return true;
+    }
+    const std::wstring longPath = LongPathName(fullPath);
+    return !longPath.empty() && SamePath(finalPath, PlainForm(longPath));
+}
+
+// Append access, without write access: the system puts every write at the
+// file's end. Read access is for the lock. A link at the name is opened as
+// itself, never followed (on Windows: Wine follows a link to a file all the
+// same, and the checks of the handle catch it).
+UniqueFile OpenLogFile(const std::wstring& path, DWORD disposition, DWORD& error) {
+    UniqueFile file(CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    error = file ? ERROR_SUCCESS : GetLastError();
+    return file;
+}
+
+// The log made new or, where its name exists (also where another run made
+// it a moment ago), the file that is there. Never "open always": under Wine
+// that creates the target of a dangling link, where making the file new
+// refuses the link (ERROR_FILE_EXISTS) and opening what exists finds nothing
+// (ERROR_FILE_NOT_FOUND).
+UniqueFile OpenNewOrExisting(const std::wstring& path, DWORD& error) {
+    UniqueFile file = OpenLogFile(path, CREATE_NEW, error);
+    if (error == ERROR_FILE_EXISTS) {
+        file = OpenLogFile(path, OPEN_EXISTING, error);
+    }
+    return file;
+}
+
+// Why the open file is not the log that was asked for; ERROR_SUCCESS where
+// it is one plain file on a disk, with no other name, that the system
+// reaches by the full path itself. The run is elevated: whoever may write
+// in the log's folder could have put a link at its name, to make the run
+// write into a file of their choosing.
+DWORD Refusal(HANDLE file, const std::wstring& fullPath) {
+    // A device or a pipe (NUL, COM1, \\.\pipe\...).
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        return ERROR_BAD_DEVICE;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file, &information)) {
+        return GetLastError();
+    }
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return kErrorDirectoryNotSupported;
+    }
+    // On Windows the handle of a symbolic link or a junction is the link's.
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        return kErrorReparsePointEncountered;
+    }
+    // A hard link: the lines would land in the file of another name.
+    if (information.nNumberOfLinks != 1) {
+        return ERROR_TOO_MANY_LINKS;
+    }
+    // Under Wine a link to a file opens as its target, a plain file; only
+    // the final path tells. On Windows this catches a link among the path's
+    // folders.
+    const std::wstring finalPath = FinalPath(file);
+    if (finalPath.empty()) {
+        return GetLastError();  // as GetFinalPathNameByHandleW left it
+    }
+    return IsReachedBy(finalPath, fullPath) ? ERROR_SUCCESS : kErrorReparsePointEncountered;
+}
+
 }  // namespace
 
 std::wstring ErrorReason(DWORD code) {
@@ -90,15 +185,20 @@ RunLogFile::RunLogFile(const std::wstring& path) {
     if (path.empty()) {
         return;
     }
-    // Append access, without write access: the system puts every write at
-    // the file's end. Read access is for the lock.
-    file_.reset(CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file_) {
-        openError_ = GetLastError();
+    const std::wstring fullPath = FullPathName(path);
+    if (fullPath.empty()) {
+        openError_ = GetLastError();  // as GetFullPathNameW left it
         return;
     }
+    UniqueFile file = OpenNewOrExisting(fullPath, openError_);
+    if (!file) {
+        return;
+    }
+    openError_ = Refusal(file.get(), fullPath);
+    if (openError_ != ERROR_SUCCESS) {
+        return;
+    }
+    file_ = std::move(file);
     const WriteLock lock(file_.get());
     LARGE_INTEGER size{};
     if (GetFileSizeEx(file_.get(), &size) && size.QuadPart == 0) {

@@ -21,7 +21,12 @@ std::wstring ErrorReason(DWORD code);
 class RunLogFile final : public RunLog {
 public:
     // Opens the file for appending, creating it, with a UTF-8 byte order mark,
-    // when it is new or empty. An empty path opens nothing.
+    // when it is new or empty; a relative path is taken from the current
+    // folder. The run is elevated, and whoever may write in the log's folder
+    // could put something at its name: only a plain file of its own, reached
+    // by the path itself, is taken as the log. A link, a second name of
+    // another file, a folder or a device is a log that cannot be opened. An
+    // empty path opens nothing.
     explicit RunLogFile(const std::wstring& path);
 
     bool isOpen() const { return static_cast<bool>(file_); }

@@ -5,11 +5,28 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "support/win32/SymbolicLink.h"
+#include "win32/files/FinalPath.h"
 #include "win32/platform/Owners.h"
 
 namespace velkast::testing {
 namespace {
 
+// A file that leads elsewhere: a symbolic link, which under Wine shows no
+// mark of its own but its final path.
+bool IsLink(const std::wstring& path, DWORD attributes) {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return true;
+    }
+    const UniqueFile file(CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const std::wstring final = file ? FinalPath(file.get()) : std::wstring();
+    return !final.empty() && !SamePath(final, path);
+}
+
+// Removes what the folder holds and the folder; a link goes as a link,
+// never what it leads to.
 void RemoveTree(const std::wstring& folder) {
     WIN32_FIND_DATAW found;
     const UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &found));
@@ -20,9 +37,8 @@ void RemoveTree(const std::wstring& folder) {
                 continue;
             }
             const std::wstring path = folder + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-                // A link to a folder goes, never what it leads to.
-                RemoveDirectoryW(path.c_str()) || DeleteFileW(path.c_str());
+            if (IsLink(path, found.dwFileAttributes)) {
+                RemoveLink(path);
                 continue;
             }
             SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -33,7 +49,10 @@ void RemoveTree(const std::wstring& folder) {
             }
         } while (FindNextFileW(find.get(), &found));
     }
-    RemoveDirectoryW(folder.c_str());
+    // Under Wine a dangling link is in no listing and keeps the folder.
+    if (!RemoveDirectoryW(folder.c_str())) {
+        RemoveUnixTree(folder);
+    }
 }
 
 }  // namespace

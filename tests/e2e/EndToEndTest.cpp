@@ -871,7 +871,10 @@ protected:
         text = Replace(text, L"{INSTALL}", install);
         text = Replace(text, L"{KEY}", key.path());
         text = Replace(text, L"{TEXT2}", LoggedSystemText(ERROR_FILE_NOT_FOUND));
-        return Replace(text, L"{TEXT183}", LoggedSystemText(ERROR_ALREADY_EXISTS));
+        text = Replace(text, L"{TEXT183}", LoggedSystemText(ERROR_ALREADY_EXISTS));
+        // The code of a path through an untrusted link, for which Wine has no text.
+        const std::wstring text448 = LoggedSystemText(448);
+        return Replace(text, L"{REASON448}", L"error 448" + (text448.empty() ? L"" : L": " + text448));
     }
 
     const std::wstring logFile = root / L"管理者 ログ.log";
@@ -988,6 +991,7 @@ struct UnattendedEnd {
     std::vector<std::pair<std::wstring, std::string>> files = {};         // below the program folder
     std::vector<std::pair<std::wstring, std::string>> installFiles = {};  // below the install root
     const wchar_t* vanishAtFirstFolder = nullptr;  // deleted when the program first makes a folder
+    const wchar_t* linkedFolder = nullptr;  // below the install root: a link to a folder of somebody else's
     DWORD exitCode = 0;
     std::vector<std::wstring> events;  // the log's, in this order, the last one last of all
 };
@@ -1058,6 +1062,19 @@ const UnattendedEnd kUnattendedEnds[] = {
                 L"box \"ファイル転送エラー\", not shown: ディレクトリの作成に失敗しました",
                 L"copy finished: 1 of 2 files, 7 bytes", L"not opened (quiet run): {PROGRAM}Report.txt",
                 L"finished: a destination folder could not be made, exit code 26"}},
+    {.name = "DestinationFolderIsALinkThatNoAdministratorMade",
+     .switches = L"/quiet",
+     .script = kOneFile + L"app.exe\r\ndata\\main.dat\r\n",
+     .files = {{L"files\\app.exe", "new app"}, {L"files\\data\\main.dat", "data"}},
+     .linkedFolder = L"data",
+     .exitCode = 26,
+     .events = {L"copied 1/2: {INSTALL}app.exe, 7 bytes",
+                L"copy stopped at 2/2: {PROGRAM}files\\data\\main.dat -> {INSTALL}data\\main.dat: its folder "
+                L"{INSTALL}data\\ cannot be made: {INSTALL}data\\ is a link that no administrator made, "
+                L"{REASON448}",
+                L"box \"ファイル転送エラー\", not shown: ディレクトリの作成に失敗しました",
+                L"copy finished: 1 of 2 files, 7 bytes", L"not opened (quiet run): {PROGRAM}Report.txt",
+                L"finished: a destination folder could not be made, exit code 26"}},
     {.name = "CopyFailed",
      .switches = L"/quiet",
      .script = kOneFile + L"new\\app.exe\r\n",
@@ -1095,6 +1112,11 @@ TEST_P(UnattendedEnds, GiveTheirExitCodeAndLogLinesWithoutABox) {
     for (const auto& [name, bytes] : end.installFiles) {
         WriteBytes(install + name, bytes);
     }
+    const std::wstring elsewhere = root / L"elsewhere\\";
+    if (end.linkedFolder != nullptr) {
+        ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
+        ASSERT_TRUE(MakeSymbolicLink(install + end.linkedFolder, elsewhere));
+    }
     std::optional<Breakpoint> vanish;
     if (end.vanishAtFirstFolder != nullptr) {
         const std::wstring path = program + end.vanishAtFirstFolder;
@@ -1116,6 +1138,9 @@ TEST_P(UnattendedEnds, GiveTheirExitCodeAndLogLinesWithoutABox) {
     EXPECT_TRUE(Opened(*process).empty()) << "nothing opened";
     for (const auto& [name, bytes] : end.installFiles) {
         EXPECT_EQ(ReadBytes(install + name), bytes) << "left as it was";
+    }
+    if (end.linkedFolder != nullptr) {
+        EXPECT_TRUE(FilesIn(elsewhere).empty()) << "nothing written through the link";
     }
 }
 

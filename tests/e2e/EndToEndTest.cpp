@@ -656,14 +656,8 @@ const std::wstring kSwappedFolderUpdate =
 // The names of the entries of a folder.
 std::vector<std::wstring> FilesIn(const std::wstring& folder) {
     std::vector<std::wstring> names;
-    WIN32_FIND_DATAW entry;
-    const velkast::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &entry));
-    if (find) {
-        do {
-            if (std::wstring(entry.cFileName) != L"." && std::wstring(entry.cFileName) != L"..") {
-                names.push_back(entry.cFileName);
-            }
-        } while (FindNextFileW(find.get(), &entry));
+    for (const WIN32_FIND_DATAW& entry : velkast::testing::FolderEntries(folder)) {
+        names.push_back(entry.cFileName);
     }
     return names;
 }

@@ -276,22 +276,14 @@ BOOL WINAPI NoMemory(HANDLE source, HANDLE target, LPPROGRESS_ROUTINE progress, 
 }
 
 bool HoldsTemporaryFiles(const std::wstring& folder) {
-    WIN32_FIND_DATAW found;
-    const UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &found));
-    if (!find) {
-        return false;
-    }
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") {
-            continue;
-        }
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+    for (const WIN32_FIND_DATAW& entry : testing::FolderEntries(folder)) {
+        const std::wstring name = entry.cFileName;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
                 ? HoldsTemporaryFiles(folder + name + L"\\")
                 : name.find(L".tmp") != std::wstring::npos) {
             return true;
         }
-    } while (FindNextFileW(find.get(), &found));
+    }
     return false;
 }
 

@@ -61,16 +61,8 @@ enum class Plant {
 std::vector<std::wstring> TemporaryFilesIn(const std::wstring& folder) {
     const std::wstring prefix = L"~velkast" + std::to_wstring(GetCurrentProcessId()) + L"-";
     std::vector<std::wstring> found;
-    WIN32_FIND_DATAW entry;
-    const UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &entry));
-    if (!find) {
-        return found;
-    }
-    do {
+    for (const WIN32_FIND_DATAW& entry : testing::FolderEntries(folder)) {
         const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..") {
-            continue;
-        }
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
                 const std::vector<std::wstring> below = TemporaryFilesIn(folder + name + L"\\");
@@ -79,7 +71,7 @@ std::vector<std::wstring> TemporaryFilesIn(const std::wstring& folder) {
         } else if (name.rfind(prefix, 0) == 0 && (entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0) {
             found.push_back(folder + name);
         }
-    } while (FindNextFileW(find.get(), &entry));
+    }
     return found;
 }
 
@@ -167,15 +159,9 @@ TEST(LinkSafety, PlantedLinksLeadTheCopyNowhere) {
         EXPECT_EQ(ReadFileBytes(protectedFile), "protected");
         EXPECT_EQ(GetFileAttributesW(protectedFile.c_str()) & FILE_ATTRIBUTE_READONLY,
                   static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
-        WIN32_FIND_DATAW entry;
-        const UniqueFind outsideFiles(FindFirstFileW((outside / L"*.*").c_str(), &entry));
         std::vector<std::wstring> names;
-        if (outsideFiles) {
-            do {
-                if (entry.cFileName[0] != L'.') {
-                    names.push_back(entry.cFileName);
-                }
-            } while (FindNextFileW(outsideFiles.get(), &entry));
+        for (const WIN32_FIND_DATAW& entry : testing::FolderEntries(outside.path())) {
+            names.push_back(entry.cFileName);
         }
         EXPECT_EQ(names, std::vector<std::wstring>{L"protected.dll"}) << "nothing written through a link";
         EXPECT_TRUE(TemporaryFilesIn(install.path()).empty());

@@ -125,19 +125,11 @@ TEST(RunLogFile, ALogThatCannotBeOpenedWritesNothing) {
 // What a folder holds, by name: each file's bytes, "<folder>" for a folder.
 std::map<std::wstring, std::string> FolderContents(const std::wstring& folder) {
     std::map<std::wstring, std::string> contents;
-    WIN32_FIND_DATAW found;
-    const UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &found));
-    if (!find) {
-        return contents;
+    for (const WIN32_FIND_DATAW& entry : testing::FolderEntries(folder)) {
+        contents[entry.cFileName] = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                                        ? "<folder>"
+                                        : ReadFileBytes(folder + entry.cFileName);
     }
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..") {
-            contents[name] = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                                 ? "<folder>"
-                                 : ReadFileBytes(folder + name);
-        }
-    } while (FindNextFileW(find.get(), &found));
     return contents;
 }
 

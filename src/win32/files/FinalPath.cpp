@@ -1,22 +1,33 @@
 #include "win32/files/FinalPath.h"
 
 namespace velkast {
+namespace {
 
-std::wstring FinalPath(HANDLE handle) {
+// A path that the system writes into a buffer of the caller's: the call gets
+// the buffer and its room, and returns the length written or, where the room
+// is too small, the room needed with the NUL; 0 on failure.
+template <typename Call>
+std::wstring PathFromSystem(Call call) {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
-                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD length = call(path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) {
             return {};
         }
         if (length < path.size()) {
             path.resize(length);
-            break;
+            return path;
         }
-        path.resize(length);  // the room needed, its NUL included
+        path.resize(length);
     }
-    return PlainForm(path);
+}
+
+}  // namespace
+
+std::wstring FinalPath(HANDLE handle) {
+    return PlainForm(PathFromSystem([handle](wchar_t* buffer, DWORD room) {
+        return GetFinalPathNameByHandleW(handle, buffer, room, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    }));
 }
 
 std::wstring PlainForm(const std::wstring& path) {
@@ -33,19 +44,14 @@ std::wstring FullPathName(const std::wstring& path) {
     if (path.rfind(L"\\\\?\\", 0) == 0) {
         return path;
     }
-    std::wstring full(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0) {
-            return {};
-        }
-        if (length < full.size()) {
-            full.resize(length);
-            return full;
-        }
-        full.resize(length);  // the room needed, its NUL included
-    }
+    return PathFromSystem([&path](wchar_t* buffer, DWORD room) {
+        return GetFullPathNameW(path.c_str(), room, buffer, nullptr);
+    });
+}
+
+std::wstring LongPathName(const std::wstring& path) {
+    return PathFromSystem(
+        [&path](wchar_t* buffer, DWORD room) { return GetLongPathNameW(path.c_str(), buffer, room); });
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {

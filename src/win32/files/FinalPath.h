@@ -23,6 +23,10 @@ std::wstring FinalPath(HANDLE handle);
 // set, when the system refuses it.
 std::wstring FullPathName(const std::wstring& path);
 
+// The path with its short 8.3 names made long, as far as it exists; empty,
+// with the system's error set, where the system cannot tell.
+std::wstring LongPathName(const std::wstring& path);
+
 // Whether two paths are written alike, as Windows compares names: without
 // regard to case.
 bool SamePath(const std::wstring& a, const std::wstring& b);

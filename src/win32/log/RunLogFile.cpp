@@ -82,24 +82,6 @@ private:
 constexpr DWORD kErrorDirectoryNotSupported = 336;     // ERROR_DIRECTORY_NOT_SUPPORTED
 constexpr DWORD kErrorReparsePointEncountered = 4395;  // ERROR_REPARSE_POINT_ENCOUNTERED
 
-// The path with its short 8.3 names made long; empty where the system
-// cannot tell.
-std::wstring LongPathName(const std::wstring& path) {
-    std::wstring longPath(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetLongPathNameW(path.c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < longPath.size()) {
-            longPath.resize(length);
-            return longPath;
-        }
-        longPath.resize(length);  // the room needed, its NUL included
-    }
-}
-
 // Whether the system reaches the file by the full path that was asked for,
 // as it was written or with its short 8.3 names made long.
 bool IsReachedBy(const std::wstring& finalPath, const std::wstring& fullPath) {

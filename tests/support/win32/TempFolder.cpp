@@ -28,26 +28,17 @@ bool IsLink(const std::wstring& path, DWORD attributes) {
 // Removes what the folder holds and the folder; a link goes as a link,
 // never what it leads to.
 void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW found;
-    const UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &found));
-    if (find) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") {
-                continue;
-            }
-            const std::wstring path = folder + name;
-            if (IsLink(path, found.dwFileAttributes)) {
-                RemoveLink(path);
-                continue;
-            }
+    for (const WIN32_FIND_DATAW& entry : FolderEntries(folder)) {
+        const std::wstring path = folder + entry.cFileName;
+        if (IsLink(path, entry.dwFileAttributes)) {
+            RemoveLink(path);
+        } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path + L"\\");
-            } else {
-                DeleteFileW(path.c_str());
-            }
-        } while (FindNextFileW(find.get(), &found));
+            RemoveTree(path + L"\\");
+        } else {
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(path.c_str());
+        }
     }
     // Under Wine a dangling link is in no listing and keeps the folder.
     if (!RemoveDirectoryW(folder.c_str())) {
@@ -77,6 +68,21 @@ TempFolder::TempFolder() {
 
 TempFolder::~TempFolder() {
     RemoveTree(path_);
+}
+
+std::vector<WIN32_FIND_DATAW> FolderEntries(const std::wstring& folder) {
+    std::vector<WIN32_FIND_DATAW> entries;
+    WIN32_FIND_DATAW found;
+    const UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &found));
+    if (find) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..") {
+                entries.push_back(found);
+            }
+        } while (FindNextFileW(find.get(), &found));
+    }
+    return entries;
 }
 
 bool Exists(const std::wstring& path) {

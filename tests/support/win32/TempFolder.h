@@ -2,7 +2,10 @@
 // A folder of its own under the system's temporary folder, removed with all
 // that it holds when the object goes.
 
+#include <windows.h>
+
 #include <string>
+#include <vector>
 
 namespace velkast::testing {
 
@@ -20,6 +23,9 @@ public:
 private:
     std::wstring path_;
 };
+
+// The entries of a folder (ending in a backslash), without "." and "..".
+std::vector<WIN32_FIND_DATAW> FolderEntries(const std::wstring& folder);
 
 bool Exists(const std::wstring& path);
 bool IsDirectory(const std::wstring& path);

@@ -639,8 +639,8 @@ TEST_F(EndToEnd, CopyFailingInTheMiddle) {
 
 // A folder of the application swapped for a link while the dialog waits for
 // Start, as a user who may create folders there could swap it: the link leads
-// to a folder of that user's, and the copy must not write there. The folder
-// box shows, and no file after it is tried.
+// to a folder of that user's, and the copy must not write there. The check
+// before the first copy finds it: the folder box shows, and nothing is copied.
 const std::wstring kSwappedFolderUpdate =
     L"[Update]\r\n"
     L"[SetParamter]\r\n"
@@ -689,7 +689,7 @@ TEST_F(EndToEnd, FolderSwappedForALinkBeforeStartIsNotWrittenThrough) {
     Press(dialog, IDC_EXIT);
     EXPECT_EQ(process->WaitForExit(), std::optional<DWORD>(0));
 
-    EXPECT_EQ(ReadBytes(install + L"first.dat"), Contents(100, 1));
+    EXPECT_FALSE(Exists(install + L"first.dat"));
     EXPECT_EQ(ReadBytes(elsewhere + L"second.dat"), "the user's own file");
     EXPECT_EQ(ReadBytes(root / L"data-before\\second.dat"), "old second");
     EXPECT_FALSE(Exists(install + L"third.dat"));
@@ -723,19 +723,76 @@ TEST_F(EndToEnd, KilledWhileWritingLeavesNoTemporaryFile) {
     EXPECT_EQ(ReadBytes(install + L"first.dat"), "old first");
 }
 
-// A drive that fills up while the new file is written: the user reads the
-// system's reason, and the application's old file is still there, whole.
-// The drive is T: of 1 MiB (tests/e2e/full-drive.sh, as root).
-TEST_F(EndToEnd, FullDriveKeepsTheOldFile) {
+// A file of the application that another program holds (the application
+// still runs): the check before the first copy names it, the dialog shows it,
+// nothing is copied; once the program has let go, Retry copies everything.
+TEST_F(EndToEnd, FileInUseIsNamedAndRetryCopiesEverything) {
+    Script(kSwappedFolderUpdate);
+    WriteBytes(program + L"Report.txt", "report");
+    WriteBytes(program + L"files\\first.dat", Contents(100, 1));
+    WriteBytes(program + L"files\\data\\second.dat", Contents(200, 2));
+    WriteBytes(program + L"files\\third.dat", Contents(300, 3));
+    WriteBytes(install + L"first.dat", "old first");
+    WriteBytes(install + L"third.dat", "old third");
+    velkast::UniqueFile held(
+        CreateFileW((install + L"third.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    const auto process = Start();
+    const HWND dialog = WaitForCopyDialog(*process);
+    ExpectReady(dialog);
+
+    Press(dialog, IDC_START);
+    MessageBoxView box = WaitForMessageBox(*process);
+    EXPECT_EQ(Seen({box}),
+              (std::vector<Box>{
+                  {L"ファイル使用中",
+                   L"次のファイルは他のプログラムが使用しているため、更新できません。\n\n" + install +
+                       L"third.dat\n\nファイルを使用しているプログラムを終了してから［再試行］を押して"
+                       L"ください。［キャンセル］を押すと、ファイルを何もコピーせずに中止します。",
+                   BoxIcon::Warning}}));
+    CopyDialogView view = ReadCopyDialog(dialog);
+    EXPECT_EQ(view.heading, kCopying);
+    EXPECT_EQ(view.fileName, L"third");
+    EXPECT_FALSE(view.exitEnabled);
+    EXPECT_EQ(ReadBytes(install + L"first.dat"), "old first") << "nothing copied yet";
+
+    // Retry while the program still holds it: the same box again.
+    Press(box.window, IDRETRY);
+    EXPECT_TRUE(WaitUntil(*process, [&] {
+        const auto boxes = MessageBoxes(process->id());
+        return !boxes.empty() && boxes[0].window != box.window;
+    }));
+    box = WaitForMessageBox(*process);
+    EXPECT_EQ(box.caption, L"ファイル使用中");
+    held.reset();
+    Press(box.window, IDRETRY);
+
+    EXPECT_TRUE(WaitUntil(*process, [&] { return ReadCopyDialog(dialog).exitEnabled; }));
+    view = ReadCopyDialog(dialog);
+    EXPECT_EQ(view.heading, kFinished);
+    EXPECT_EQ(view.percent, L"100 %");
+    Press(dialog, IDC_EXIT);
+    EXPECT_EQ(process->WaitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(ReadBytes(install + L"first.dat"), Contents(100, 1));
+    EXPECT_EQ(ReadBytes(install + L"data\\second.dat"), Contents(200, 2));
+    EXPECT_EQ(ReadBytes(install + L"third.dat"), Contents(300, 3));
+}
+
+// A drive without room for the update, found before the first file: the
+// box names the drive; Cancel would copy nothing, and once room has been
+// made, Retry copies everything. The drive is T: of 1 MiB
+// (tests/e2e/full-drive.sh, as root).
+TEST_F(EndToEnd, FullDriveIsFoundBeforeTheFirstFile) {
     const std::wstring drive = L"T:\\";
     if (GetDriveTypeW(drive.c_str()) == DRIVE_NO_ROOT_DIR) {
         GTEST_SKIP() << "no drive T: (the full-drive fixture needs root)";
     }
     const std::wstring app = drive + L"App\\";
     ASSERT_TRUE(CreateDirectoryW(app.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    const std::string oldBig = Contents(600 << 10, 7);
-    WriteBytes(app + L"big.dat", oldBig);
+    WriteBytes(app + L"big.dat", Contents(100 << 10, 7));
     WriteBytes(app + L"small.txt", "old small");
+    // What the user clears away to make room.
+    WriteBytes(drive + L"filler.bin", Contents(300 << 10, 9));
     key.SetString(app);
     Script(
         L"[Update]\r\n[SetParamter]\r\n{KEY}\r\nNone\r\n1\r\n-\r\n%Root%\\files\\\r\nsmall.txt\r\nbig."
@@ -747,27 +804,25 @@ TEST_F(EndToEnd, FullDriveKeepsTheOldFile) {
     const HWND dialog = WaitForCopyDialog(*process);
     Press(dialog, IDC_START);
     const MessageBoxView box = WaitForMessageBox(*process);
-    EXPECT_EQ(Seen({box}),
-              (std::vector<Box>{{L"エラーメッセージ",
-                                 L"◆メッセージ◆\r\nコピーに失敗しました。\r\n\n◆エラー内容◆\r\n" +
-                                     SystemText(ERROR_DISK_FULL),
-                                 BoxIcon::Warning}}));
-    Press(box.window, IDOK);
+    EXPECT_EQ(box.caption, L"空き容量不足");
+    EXPECT_EQ(box.text.rfind(L"ドライブ T:\\ の空き容量が足りません。\n必要な空き容量: ", 0), 0u)
+        << Quoted(box.text);
+    EXPECT_NE(box.text.find(L" バイト\n\n空き容量を増やしてから［再試行］を押してください。"),
+              std::wstring::npos);
+    EXPECT_EQ(box.icon, BoxIcon::Warning);
+    EXPECT_EQ(ReadBytes(app + L"small.txt"), "old small") << "nothing copied yet";
+    ASSERT_TRUE(DeleteFileW((drive + L"filler.bin").c_str()));
+    Press(box.window, IDRETRY);
+
     EXPECT_TRUE(WaitUntil(*process, [&] { return ReadCopyDialog(dialog).exitEnabled; }));
     EXPECT_EQ(ReadCopyDialog(dialog).heading, kFinished);
+    EXPECT_TRUE(MessageBoxes(process->id()).empty());
     Press(dialog, IDC_EXIT);
     EXPECT_EQ(process->WaitForExit(), std::optional<DWORD>(0));
 
     EXPECT_EQ(ReadBytes(app + L"small.txt"), "new small");
-    EXPECT_TRUE(ReadBytes(app + L"big.dat") == oldBig) << "the old file is gone or cut";
-    WIN32_FIND_DATAW found;
-    std::vector<std::wstring> left;
-    const UniqueFind find(FindFirstFileW((app + L"*").c_str(), &found));
-    for (BOOL more = find ? TRUE : FALSE; more; more = FindNextFileW(find.get(), &found)) {
-        if (found.cFileName[0] != L'.') {
-            left.push_back(found.cFileName);
-        }
-    }
+    EXPECT_TRUE(ReadBytes(app + L"big.dat") == Contents(800 << 10, 8));
+    std::vector<std::wstring> left = FilesIn(app);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::wstring>{L"big.dat", L"small.txt"})) << "no temporary file is left";
     DeleteFileW((app + L"big.dat").c_str());
@@ -986,6 +1041,7 @@ struct UnattendedEnd {
     std::vector<std::pair<std::wstring, std::string>> installFiles = {};  // below the install root
     const wchar_t* vanishAtFirstFolder = nullptr;  // deleted when the program first makes a folder
     const wchar_t* linkedFolder = nullptr;  // below the install root: a link to a folder of somebody else's
+    const wchar_t* heldFile = nullptr;      // below the install root: held open, without sharing, all along
     DWORD exitCode = 0;
     std::vector<std::wstring> events;  // the log's, in this order, the last one last of all
 };
@@ -1050,11 +1106,10 @@ const UnattendedEnd kUnattendedEnds[] = {
      .files = {{L"files\\app.exe", "new app"}, {L"files\\data\\main.dat", "data"}},
      .installFiles = {{L"data", "a file where a folder should be"}},
      .exitCode = 26,
-     .events = {L"copied 1/2: {INSTALL}app.exe, 7 bytes",
-                L"copy stopped at 2/2: {PROGRAM}files\\data\\main.dat -> {INSTALL}data\\main.dat: its folder "
+     .events = {L"nothing copied: {PROGRAM}files\\data\\main.dat -> {INSTALL}data\\main.dat: its folder "
                 L"{INSTALL}data\\ cannot be made, error 183: {TEXT183}",
                 L"box \"ファイル転送エラー\", not shown: ディレクトリの作成に失敗しました",
-                L"copy finished: 1 of 2 files, 7 bytes", L"not opened (quiet run): {PROGRAM}Report.txt",
+                L"copy finished: 0 of 2 files, 0 bytes", L"not opened (quiet run): {PROGRAM}Report.txt",
                 L"finished: a destination folder could not be made, exit code 26"}},
     {.name = "DestinationFolderIsALinkThatNoAdministratorMade",
      .switches = L"/quiet",
@@ -1062,13 +1117,27 @@ const UnattendedEnd kUnattendedEnds[] = {
      .files = {{L"files\\app.exe", "new app"}, {L"files\\data\\main.dat", "data"}},
      .linkedFolder = L"data",
      .exitCode = 26,
-     .events = {L"copied 1/2: {INSTALL}app.exe, 7 bytes",
-                L"copy stopped at 2/2: {PROGRAM}files\\data\\main.dat -> {INSTALL}data\\main.dat: its folder "
+     .events = {L"nothing copied: {PROGRAM}files\\data\\main.dat -> {INSTALL}data\\main.dat: its folder "
                 L"{INSTALL}data\\ cannot be made: {INSTALL}data\\ is a link that no administrator made, "
                 L"{REASON448}",
                 L"box \"ファイル転送エラー\", not shown: ディレクトリの作成に失敗しました",
-                L"copy finished: 1 of 2 files, 7 bytes", L"not opened (quiet run): {PROGRAM}Report.txt",
+                L"copy finished: 0 of 2 files, 0 bytes", L"not opened (quiet run): {PROGRAM}Report.txt",
                 L"finished: a destination folder could not be made, exit code 26"}},
+    {.name = "DestinationFileInUse",
+     .switches = L"/quiet",
+     .script = kOneFile + L"app.exe\r\ndata\\main.dat\r\n",
+     .files = {{L"files\\app.exe", "new app"}, {L"files\\data\\main.dat", "data"}},
+     .installFiles = {{L"app.exe", "old app"}, {L"data\\main.dat", "old data"}},
+     .heldFile = L"data\\main.dat",
+     .exitCode = 29,
+     .events = {L"box \"ファイル使用中\", not shown: "
+                L"次のファイルは他のプログラムが使用しているため、更新できません。 | "
+                L"{INSTALL}data\\main.dat | "
+                L"ファイルを使用しているプログラムを終了してから［再試行］を押してください。"
+                L"［キャンセル］を押すと、ファイルを何もコピーせずに中止します。",
+                L"nothing copied: files in use: {INSTALL}data\\main.dat",
+                L"copy finished: 0 of 2 files, 0 bytes", L"not opened (quiet run): {PROGRAM}Report.txt",
+                L"finished: a destination file is in use, nothing was copied, exit code 29"}},
     {.name = "CopyFailed",
      .switches = L"/quiet",
      .script = kOneFile + L"new\\app.exe\r\n",
@@ -1111,6 +1180,12 @@ TEST_P(UnattendedEnds, GiveTheirExitCodeAndLogLinesWithoutABox) {
         ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
         ASSERT_TRUE(MakeSymbolicLink(install + end.linkedFolder, elsewhere));
     }
+    velkast::UniqueFile held;
+    if (end.heldFile != nullptr) {
+        held.reset(CreateFileW((install + end.heldFile).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                               nullptr));
+        ASSERT_TRUE(held);
+    }
     std::optional<Breakpoint> vanish;
     if (end.vanishAtFirstFolder != nullptr) {
         const std::wstring path = program + end.vanishAtFirstFolder;
@@ -1120,6 +1195,7 @@ TEST_P(UnattendedEnds, GiveTheirExitCodeAndLogLinesWithoutABox) {
     const auto process = Start(vanish, Logged(end.switches));
     const Shown shown = WatchUntilExit(*process);
     EXPECT_EQ(process->WaitForExit(), std::optional<DWORD>(end.exitCode));
+    held.reset();
     EXPECT_FALSE(shown.box);
     if (end.switches.find(L"/quiet") != std::wstring::npos) {
         EXPECT_FALSE(shown.window);
@@ -1142,6 +1218,44 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd,
                          UnattendedEnds,
                          ::testing::ValuesIn(kUnattendedEnds),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A quiet run on a drive without room: nobody waits at the box, which is
+// logged and counts as Cancel; nothing is copied, and the code says why.
+TEST_F(Unattended, QuietRunOnAFullDriveCopiesNothingAndEndsWith30) {
+    const std::wstring drive = L"T:\\";
+    if (GetDriveTypeW(drive.c_str()) == DRIVE_NO_ROOT_DIR) {
+        GTEST_SKIP() << "no drive T: (the full-drive fixture needs root)";
+    }
+    const std::wstring app = drive + L"Quiet\\";
+    ASSERT_TRUE(CreateDirectoryW(app.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    WriteBytes(app + L"big.dat", Contents(600 << 10, 7));
+    key.SetString(app);
+    Script(kOneFile + L"big.dat\r\n");
+    WriteBytes(program + L"files\\big.dat", Contents(800 << 10, 8));
+
+    const auto process = Start(std::nullopt, Logged(L"/quiet"));
+    const Shown shown = WatchUntilExit(*process);
+    EXPECT_EQ(process->WaitForExit(), std::optional<DWORD>(30));
+    EXPECT_FALSE(shown.box);
+    EXPECT_FALSE(shown.window);
+    const std::vector<std::wstring> events = LogEvents(logFile);
+    ASSERT_GE(events.size(), 5u);
+    const std::vector<std::wstring> last(events.end() - 5, events.end());
+    EXPECT_EQ(
+        last[0].rfind(
+            L"box \"空き容量不足\", not shown: ドライブ T:\\ の空き容量が足りません。 | 必要な空き容量: ", 0),
+        0u)
+        << Quoted(last[0]);
+    EXPECT_EQ(last[1].rfind(L"nothing copied: not enough free space on T:\\: 819200 bytes needed, ", 0), 0u)
+        << Quoted(last[1]);
+    EXPECT_EQ(last[2], L"copy finished: 0 of 1 files, 0 bytes");
+    EXPECT_EQ(last[3], L"not opened (quiet run): " + program + L"Report.txt");
+    EXPECT_EQ(last[4], L"finished: not enough free space, nothing was copied, exit code 30");
+    EXPECT_TRUE(ReadBytes(app + L"big.dat") == Contents(600 << 10, 7));
+    EXPECT_EQ(FilesIn(app), std::vector<std::wstring>{L"big.dat"});
+    DeleteFileW((app + L"big.dat").c_str());
+    RemoveDirectoryW(app.c_str());
+}
 
 // An unattended second instance ends at once with its code, and without a
 // box; the first goes on undisturbed.

@@ -130,7 +130,8 @@ TEST_F(CopyDisplayOnDialog, ExactAtTheFailureBoxAndAtTheEnd) {
     Plan(L"sub\\two.dat", std::string(3000, '2'));
     Plan(L"blocked\\three.txt", "3");
     Plan(L"four.txt", "4");
-    testing::WriteFile(install / L"blocked", "a file where a folder should be");
+    // Gone after the plan was made: only its copy finds out.
+    DeleteFileW((program / L"files\\blocked\\three.txt").c_str());
     MessageBoxRecorder boxes;
     std::vector<Controls> atBox;
     boxes.onShow([&](const RecordedBox&) { atBox.push_back(Read()); });
@@ -138,10 +139,28 @@ TEST_F(CopyDisplayOnDialog, ExactAtTheFailureBoxAndAtTheEnd) {
 
     const std::wstring root = install.path();
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].owner, dialog);
     EXPECT_EQ(atBox,
               (std::vector<Controls>{{L"コピー中です", root, L"three", L"4,000", L" 99 %", 99, false}}));
     EXPECT_EQ(Read(), (Controls{L"コピーが終了しました", root, L"three", L"4,000", L" 99 %", 99, true}));
+}
+
+// A box of the check before the first copy shows the file it is about, with
+// nothing copied; its owner is the dialog.
+TEST_F(CopyDisplayOnDialog, TheCheckBeforeTheCopyShowsTheFileInQuestion) {
+    Plan(L"one.txt", std::string(1000, '1'));
+    Plan(L"blocked\\three.txt", "3");
+    testing::WriteFile(install / L"blocked", "a file where a folder should be");
+    MessageBoxRecorder boxes;
+    std::vector<Controls> atBox;
+    boxes.onShow([&](const RecordedBox&) { atBox.push_back(Read()); });
+    const Controls before = Read();
+    RunWorker();
+
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].owner, dialog);
+    EXPECT_EQ(atBox, (std::vector<Controls>{{L"コピー中です", install.path(), L"three", before.copiedBytes,
+                                             before.percent, before.position, false}}));
+    EXPECT_FALSE(testing::Exists(install / L"one.txt"));
 }
 
 // However fast the files go by, the end leaves every control at its final value.

@@ -20,7 +20,9 @@
 #include "support/win32/TempFolder.h"
 #include "win32/copy/CopyFileSeam.h"
 #include "win32/copy/CopyProgress.h"
+#include "core/job/PreFlightBoxes.h"
 #include "win32/copy/CopyWorker.h"
+#include "win32/copy/PreFlight.h"
 #include "win32/files/FinalPath.h"
 #include "win32/platform/Owners.h"
 #include "win32/window/MessagePump.h"
@@ -36,6 +38,19 @@ using testing::TempFolder;
 
 constexpr DWORD kUnwantedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 constexpr UINT kWarningStyle = MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TOPMOST;
+
+// Whether a .tmp file is left anywhere below the folder.
+bool HoldsTemporaryFiles(const std::wstring& folder) {
+    for (const WIN32_FIND_DATAW& entry : testing::FolderEntries(folder)) {
+        const std::wstring name = entry.cFileName;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                ? HoldsTemporaryFiles(folder + name + L"\\")
+                : name.find(L".tmp") != std::wstring::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 class CopyWorker : public ::testing::Test, protected testing::PlannedCopy {
 protected:
@@ -72,9 +87,9 @@ TEST_F(CopyWorker, FullCopyIntoNewNestedFolders) {
     testing::WriteFile(install / L"a.txt", "old");
     SetFileAttributesW((install / L"a.txt").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
 
-    // Look at the copies as they begin: each goes to a file of its own beside
-    // its destination, and a read-only destination that is about to be
-    // replaced has lost its marks by then.
+    // Look at the copies as they begin: a file that replaces another goes to
+    // a file of its own beside it, a new one to its own name; and a read-only
+    // destination that is about to be replaced has lost its marks by then.
     static std::vector<std::wstring> copiedTo;
     static DWORD replacedAtCopy;
     static std::wstring replaced;
@@ -97,9 +112,13 @@ TEST_F(CopyWorker, FullCopyIntoNewNestedFolders) {
     for (std::size_t i = 0; i < copiedTo.size(); ++i) {
         const std::wstring destination = install.path() + job.entries[i].fileName;
         const std::wstring folder = destination.substr(0, destination.find_last_of(L'\\') + 1);
-        EXPECT_NE(copiedTo[i], destination);
-        EXPECT_TRUE(SamePath(copiedTo[i].substr(0, folder.size()), folder)) << copiedTo[i];
-        EXPECT_FALSE(testing::Exists(copiedTo[i])) << "put in place";
+        if (i == 0) {
+            EXPECT_FALSE(SamePath(copiedTo[i], destination));
+            EXPECT_TRUE(SamePath(copiedTo[i].substr(0, folder.size()), folder)) << copiedTo[i];
+            EXPECT_FALSE(testing::Exists(copiedTo[i])) << "put in place";
+        } else {
+            EXPECT_TRUE(SamePath(copiedTo[i], destination)) << copiedTo[i];
+        }
     }
     for (const auto& entry : job.entries) {
         const std::wstring destination = install.path() + entry.fileName;
@@ -143,15 +162,14 @@ TEST_F(CopyWorker, ProgressAfterEachPieceOfABigFile) {
     EXPECT_EQ(ReadFileBytes(install / L"empty.bin"), "");
 }
 
-// A folder that cannot be made: the display is brought up to date, the box
-// is owned by the display's window, nothing after it is tried, and the copy
-// still finishes and opens the post-process item.
-TEST_F(CopyWorker, FolderFailureStopsAtTheThirdOfFive) {
+// A folder that cannot be made is found before the first copy: the display
+// shows the file it is for, the box is owned by the display's window, nothing
+// is copied, and the copy still finishes and opens the post-process item.
+TEST_F(CopyWorker, FolderFailureIsFoundBeforeTheFirstCopy) {
     Plan(L"1.txt", "1");
     Plan(L"2.txt", "2");
     Plan(L"blocked\\3.txt", "3");
     Plan(L"4.txt", "4");
-    Plan(L"5.txt", "5");
     testing::WriteFile(install / L"blocked", "a file where a folder should be");
     PlanPostProcessProgram();
     display.owner = GetDesktopWindow();
@@ -161,22 +179,153 @@ TEST_F(CopyWorker, FolderFailureStopsAtTheThirdOfFive) {
                                                         L"ファイル転送エラー", MB_OK}}));
     const std::wstring root = install.path();
     EXPECT_EQ(display.events(), (std::vector<std::wstring>{
-                                    L"file " + root + L" 1",
-                                    L"bytes 1",
-                                    L"file " + root + L" 2",
-                                    L"bytes 2",
-                                    L"file " + root + L" 3",
+                                    L"show " + root + L" 3",
                                     L"failed blocked\\3.txt folder " + std::to_wstring(ERROR_ALREADY_EXISTS) +
                                         L" at " + root + L"blocked\\",
                                     L"flush",
                                     L"box ファイル転送エラー",
                                     L"finished",
                                 }));
-    EXPECT_EQ(ReadFileBytes(install / L"1.txt"), "1");
-    EXPECT_EQ(ReadFileBytes(install / L"2.txt"), "2");
-    EXPECT_FALSE(testing::Exists(install / L"4.txt"));
-    EXPECT_FALSE(testing::Exists(install / L"5.txt"));
+    for (const wchar_t* name : {L"1.txt", L"2.txt", L"4.txt"}) {
+        EXPECT_FALSE(testing::Exists(install / name)) << "nothing copied";
+    }
     EXPECT_EQ(testing::WaitForRecords(record).size(), 1u);
+}
+
+// Files that other programs hold are found before the first copy and named
+// in one box; Retry checks again, Cancel copies nothing.
+TEST_F(CopyWorker, FilesInUseAreNamedBeforeTheFirstCopy) {
+    constexpr int kFiles = 4;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::wstring name = L"f" + std::to_wstring(i) + L".dll";
+        Plan(name, "new " + std::to_string(i));
+        testing::WriteFile(install / name, "old " + std::to_string(i));
+    }
+    const std::wstring root = install.path();
+    struct Case {
+        const char* name;
+        std::vector<int> held;  // the files in use
+        int answer;
+    };
+    const Case cases[] = {
+        {"the first, Cancel", {0}, IDCANCEL},
+        {"a middle one, Cancel", {2}, IDCANCEL},
+        {"the last, Cancel", {kFiles - 1}, IDCANCEL},
+        {"two named in one box, Cancel", {1, 3}, IDCANCEL},
+        {"Retry once the program has let go", {1, 3}, IDRETRY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<UniqueFile> held;
+        std::vector<std::wstring> named;
+        for (const int i : c.held) {
+            const std::wstring path = root + L"f" + std::to_wstring(i) + L".dll";
+            held.emplace_back(
+                CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held.back());
+            named.push_back(path);
+        }
+        RecordingDisplay shown;
+        shown.owner = GetDesktopWindow();
+        CopyRun checked{job, shown};
+        MessageBoxRecorder answers(c.answer);
+        answers.onShow([&](const RecordedBox& box) {
+            shown.Add(L"box " + box.caption.value_or(L""));
+            held.clear();  // the program ends: a retry finds the files free
+        });
+        EXPECT_EQ(testing::RunCopyWorker(checked), 0u);
+        held.clear();
+
+        ASSERT_FALSE(answers.boxes().empty());
+        EXPECT_EQ(answers.boxes()[0], (RecordedBox{shown.owner, FilesInUseText(named), L"ファイル使用中",
+                                                   MB_RETRYCANCEL | MB_ICONWARNING}));
+        const std::wstring first = L"f" + std::to_wstring(c.held[0]);
+        std::vector<std::wstring> expected{L"show " + root + L" " + first, L"flush", L"box ファイル使用中"};
+        if (c.answer == IDCANCEL) {
+            std::wstring list;
+            for (const std::wstring& path : named) {
+                list += (list.empty() ? L"" : L"\n") + path;
+            }
+            expected.push_back(L"failed " + first + L".dll in use " +
+                               std::to_wstring(ERROR_SHARING_VIOLATION) + L" at " + list);
+        } else {
+            for (int i = 0; i < kFiles; ++i) {
+                expected.push_back(L"file " + root + L" f" + std::to_wstring(i));
+                expected.push_back(L"bytes " + std::to_wstring(5 * (i + 1)));
+            }
+        }
+        expected.push_back(L"finished");
+        EXPECT_EQ(shown.events(), expected);
+        EXPECT_EQ(answers.boxes().size(), 1u);
+        for (int i = 0; i < kFiles; ++i) {
+            EXPECT_EQ(ReadFileBytes(install / (L"f" + std::to_wstring(i) + L".dll")),
+                      (c.answer == IDRETRY ? "new " : "old ") + std::to_string(i));
+        }
+        EXPECT_FALSE(HoldsTemporaryFiles(root));
+        for (int i = 0; i < kFiles; ++i) {
+            testing::WriteFile(install / (L"f" + std::to_wstring(i) + L".dll"), "old " + std::to_string(i));
+        }
+    }
+}
+
+// The free space of a volume against the most the copy needs of it at any
+// moment: a box with the drive and both counts, Retry checks again, Cancel
+// copies nothing. The volume is told through the seam.
+VolumeSpace g_space;
+bool TheVolume(const std::wstring&, VolumeSpace& space) {
+    space = g_space;
+    return true;
+}
+
+TEST_F(CopyWorker, TooLittleRoomIsFoundBeforeTheFirstCopy) {
+    Plan(L"big.dat", std::string(10000, 'b'));
+    Plan(L"sub\\new.dat", std::string(5000, 'n'));
+    testing::WriteFile(install / L"big.dat", std::string(8000, 'o'));
+    const ScopedOverride<VolumeSpaceFunction> volume(volumeSpaceSeam, &TheVolume);
+    const std::wstring root = install.path();
+    const std::wstring drive = root.substr(0, 3);
+    struct Case {
+        const char* name;
+        std::uint64_t cluster, free;
+        bool copied;
+    };
+    // The most at one moment: the new big.dat written beside the old one (3
+    // clusters), then new.dat (2) in the room that the old big.dat (2) gave
+    // back: 3 clusters of 4 KiB; with clusters of 64 KiB, 1.
+    const Case cases[] = {
+        {"room to spare", 4096, 1 << 20, true},
+        {"just enough", 4096, 3 * 4096, true},
+        {"one byte short", 4096, 3 * 4096 - 1, false},
+        {"bigger clusters need more", 65536, 65535, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_space = {c.cluster, c.free};
+        RecordingDisplay shown;
+        CopyRun checked{job, shown};
+        MessageBoxRecorder answers(IDCANCEL);
+        EXPECT_EQ(testing::RunCopyWorker(checked), 0u);
+        if (c.copied) {
+            EXPECT_TRUE(answers.boxes().empty());
+            EXPECT_EQ(ReadFileBytes(install / L"sub\\new.dat"), std::string(5000, 'n'));
+        } else {
+            const std::uint64_t needed = c.cluster == 4096 ? 3 * 4096 : 65536;
+            EXPECT_EQ(answers.boxes(),
+                      (std::vector<RecordedBox>{{nullptr, NoRoomText(drive, needed, c.free), L"空き容量不足",
+                                                 MB_RETRYCANCEL | MB_ICONWARNING}}));
+            EXPECT_EQ(shown.events(), (std::vector<std::wstring>{
+                                          L"flush",
+                                          L"failed big.dat no room " + std::to_wstring(ERROR_DISK_FULL) +
+                                              L" at " + drive + L": " + std::to_wstring(needed) +
+                                              L" bytes needed, " + std::to_wstring(c.free) + L" free",
+                                          L"finished"}));
+            EXPECT_FALSE(testing::Exists(install / L"sub\\new.dat"));
+        }
+        EXPECT_EQ(ReadFileBytes(install / L"big.dat"),
+                  std::string(c.copied ? 10000 : 8000, c.copied ? 'b' : 'o'));
+        testing::WriteFile(install / L"big.dat", std::string(8000, 'o'));
+        DeleteFileW((install / L"sub\\new.dat").c_str());
+    }
 }
 
 TEST_F(CopyWorker, CopyFailureReportsTheSystemText) {
@@ -184,8 +333,10 @@ TEST_F(CopyWorker, CopyFailureReportsTheSystemText) {
         const char* name;
         DWORD error;
     };
+    // A destination that a program opens after the check, and a source that
+    // goes, are found by the copy of their file.
     for (const Case& c : {Case{"source vanished", ERROR_FILE_NOT_FOUND},
-                          Case{"destination locked", ERROR_SHARING_VIOLATION}}) {
+                          Case{"destination locked after the check", ERROR_SHARING_VIOLATION}}) {
         SCOPED_TRACE(c.name);
         job = CopyJob{};
         RecordingDisplay shown;
@@ -193,14 +344,23 @@ TEST_F(CopyWorker, CopyFailureReportsTheSystemText) {
         Plan(L"first.txt", "1");
         Plan(L"second.txt", "2");
         Plan(L"third.txt", "3");
-        UniqueFile lock;
+        static UniqueFile lock;
+        static std::wstring locked;
+        std::optional<ScopedOverride<CopyDataFunction>> lockAtFirstCopy;
         if (c.error == ERROR_FILE_NOT_FOUND) {
             DeleteFileW((program / L"files\\second.txt").c_str());
         } else {
             testing::WriteFile(install / L"second.txt", "locked");
-            lock.reset(CreateFileW((install / L"second.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                   0, nullptr));
-            ASSERT_TRUE(lock);
+            locked = install / L"second.txt";
+            lockAtFirstCopy.emplace(
+                copyDataSeam,
+                [](HANDLE source, HANDLE target, LPPROGRESS_ROUTINE progress, LPVOID data) -> BOOL {
+                    if (!lock) {
+                        lock.reset(
+                            CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+                    }
+                    return CopyFileBytes(source, target, progress, data);
+                });
         }
         DeleteFileW((install / L"third.txt").c_str());
 
@@ -208,6 +368,7 @@ TEST_F(CopyWorker, CopyFailureReportsTheSystemText) {
         failureBoxes.onShow([&](const RecordedBox& box) { shown.Add(L"box " + box.caption.value_or(L"")); });
         DebugOutputCapture trace;
         EXPECT_EQ(testing::RunCopyWorker(failing), 0u);
+        lockAtFirstCopy.reset();
         lock.reset();
 
         const std::wstring systemText = testing::SystemText(c.error);
@@ -251,8 +412,9 @@ TEST_F(CopyWorker, ProgressRoutineCountsAndContinues) {
 }
 
 // Faults at the first, a middle and the last file: the user is told, the
-// copy finishes, the files before are new, the failing one is old and whole,
-// the ones after are untouched, and no temporary file is left behind.
+// copy finishes, the files before are new (old, where the check before the
+// first copy finds the fault), the failing one is old and whole, the ones
+// after are untouched, and no temporary file is left behind.
 enum class Fault { FolderIsAFile, SourceVanished, DestinationHeldOpen, DiskFullPartWay, OutOfMemory };
 
 std::wstring g_failingSource;  // the source whose copy the seam spoils
@@ -273,18 +435,6 @@ BOOL WINAPI NoMemory(HANDLE source, HANDLE target, LPPROGRESS_ROUTINE progress, 
         return CopyFileBytes(source, target, progress, data);
     }
     throw std::bad_alloc();
-}
-
-bool HoldsTemporaryFiles(const std::wstring& folder) {
-    for (const WIN32_FIND_DATAW& entry : testing::FolderEntries(folder)) {
-        const std::wstring name = entry.cFileName;
-        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0
-                ? HoldsTemporaryFiles(folder + name + L"\\")
-                : name.find(L".tmp") != std::wstring::npos) {
-            return true;
-        }
-    }
-    return false;
 }
 
 TEST(CopyWorkerFaults, FailingFileStaysOldAndWhole) {
@@ -349,7 +499,13 @@ TEST(CopyWorkerFaults, FailingFileStaysOldAndWhole) {
             spoiled.reset();
 
             ASSERT_EQ(boxes.boxes().size(), 1u);
-            if (c.error == 0) {
+            const bool foundBeforeTheCopy =
+                c.fault == Fault::FolderIsAFile || c.fault == Fault::DestinationHeldOpen;
+            if (c.fault == Fault::DestinationHeldOpen) {
+                EXPECT_EQ(boxes.boxes()[0],
+                          (RecordedBox{display.owner, FilesInUseText({install / names[failing]}),
+                                       L"ファイル使用中", MB_RETRYCANCEL | MB_ICONWARNING}));
+            } else if (c.error == 0) {
                 EXPECT_EQ(boxes.boxes()[0], (RecordedBox{display.owner, L"ディレクトリの作成に失敗しました",
                                                          L"ファイル転送エラー", MB_OK}));
             } else {
@@ -359,16 +515,18 @@ TEST(CopyWorkerFaults, FailingFileStaysOldAndWhole) {
                                            testing::SystemText(c.error),
                                        L"エラーメッセージ", kWarningStyle}));
             }
+            // The display is brought up to date before the box, and finishes.
             const std::vector<std::wstring> events = display.events();
-            ASSERT_GE(events.size(), 3u);
-            EXPECT_EQ(
-                std::vector<std::wstring>(events.end() - 3, events.end()),
-                (std::vector<std::wstring>{L"flush", L"box " + *boxes.boxes()[0].caption, L"finished"}));
+            const auto box = std::find(events.begin(), events.end(), L"box " + *boxes.boxes()[0].caption);
+            ASSERT_NE(box, events.end());
+            ASSERT_NE(box, events.begin());
+            EXPECT_EQ(*(box - 1), L"flush");
+            EXPECT_EQ(events.back(), L"finished");
             for (int i = 0; i < kFiles; ++i) {
                 const std::string number = std::to_string(i + 1);
-                if (i < failing) {
+                if (i < failing && !foundBeforeTheCopy) {
                     EXPECT_EQ(ReadFileBytes(install / names[i]), "new file " + number);
-                } else if (i > failing || c.fault != Fault::FolderIsAFile) {
+                } else if (i != failing || c.fault != Fault::FolderIsAFile) {
                     EXPECT_EQ(ReadFileBytes(install / names[i]), "old file " + number);
                 }
             }

@@ -20,7 +20,7 @@
 #include "support/win32/SymbolicLink.h"
 #include "support/win32/TempFolder.h"
 #include "win32/copy/CopyWorker.h"
-#include "win32/copy/TemporaryFile.h"
+#include "win32/copy/NewFile.h"
 #include "win32/files/LinkTrust.h"
 #include "win32/paths/DestinationFolder.h"
 #include "win32/platform/Owners.h"

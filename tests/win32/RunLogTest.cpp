@@ -297,6 +297,9 @@ TEST(BoxLog, WritesEachBoxThenShowsItOrAnswersUnseen) {
                                  MB_OK | MB_ICONWARNING),
                   IDOK);
         EXPECT_EQ(ShowMessageBox(nullptr, L"コピーするファイルがありません", nullptr, MB_OK), IDOK);
+        // Nobody waits to try again.
+        EXPECT_EQ(ShowMessageBox(nullptr, L"使用中", L"ファイル使用中", MB_RETRYCANCEL | MB_ICONWARNING),
+                  IDCANCEL);
     }
     EXPECT_TRUE(screen.boxes().empty());
     {
@@ -316,6 +319,7 @@ TEST(BoxLog, WritesEachBoxThenShowsItOrAnswersUnseen) {
               (std::vector<std::wstring>{
                   L"box \"エラーメッセージ\", not shown: ◆メッセージ◆\r\nコピーに失敗しました。\r\n",
                   L"box without caption, not shown: コピーするファイルがありません",
+                  L"box \"ファイル使用中\", not shown: 使用中",
                   L"box \"テキストデータ取得エラー\": Update.upファイルが見つかりません",
               }));
 }

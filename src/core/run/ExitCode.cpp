@@ -24,6 +24,10 @@ std::wstring ExitCodeMeaning(ExitCode code) {
             return L"the copy failed";
         case ExitCode::InternalError:
             return L"internal error";
+        case ExitCode::FilesInUse:
+            return L"a destination file is in use, nothing was copied";
+        case ExitCode::NoRoom:
+            return L"not enough free space, nothing was copied";
     }
     return L"exit code " + std::to_wstring(static_cast<int>(code));
 }

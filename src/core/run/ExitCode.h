@@ -3,7 +3,7 @@
 // copied, one stable code for each way a run can end without it. A run
 // without those switches always ends with 0.
 //
-// The codes form one block, 20 to 28: clear of 1 and 2, which scripts and
+// The codes form one block from 20: clear of 1 and 2, which scripts and
 // command interpreters give for their own failures, of 3010 and 1641, which
 // deployment tools read as "restart needed", of 1618 (retry later) and of the
 // installers' 16xx codes; and below 256, so that they reach a caller whole
@@ -26,6 +26,8 @@ enum class ExitCode : int {
     DestinationFolder = 26,     // a destination folder could not be made
     CopyFailed = 27,            // a file could not be copied, or the copy did not run
     InternalError = 28,         // the single-instance mutex could not be made, memory ran out
+    FilesInUse = 29,            // a destination file is in use: nothing was copied
+    NoRoom = 30,                // not enough free space: nothing was copied
 };
 
 // What the code means, in words for the log.

@@ -62,6 +62,10 @@ void CopyDialogDisplay::FileStarted(const std::wstring& targetFolder, const std:
     board_.FileStarted(targetFolder, displayName);
 }
 
+void CopyDialogDisplay::ShowFile(const std::wstring& targetFolder, const std::wstring& displayName) {
+    board_.FileStarted(targetFolder, displayName);
+}
+
 void CopyDialogDisplay::BytesCopied(std::uint64_t copiedBytes) {
     board_.BytesCopied(copiedBytes);
 }

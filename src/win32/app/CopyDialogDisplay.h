@@ -40,6 +40,7 @@ public:
 
     // The worker's thread.
     void FileStarted(const std::wstring& targetFolder, const std::wstring& displayName) override;
+    void ShowFile(const std::wstring& targetFolder, const std::wstring& displayName) override;
     void BytesCopied(std::uint64_t copiedBytes) override;
     void Flush() override;
     HWND BoxOwner() override;

@@ -11,22 +11,30 @@
 
 namespace velkast {
 
-// Why the copy stopped at an entry.
+// Why the copy stopped, at an entry or before the first.
 enum class CopyFailure {
-    FolderNotMade,  // its destination folder could not be made or used
-    CopyFailed,     // the file could not be copied or put in place
+    FolderNotMade,  // a destination folder could not be made or used
+    CopyFailed,     // a file could not be opened, copied or put in place
+    FilesInUse,     // destinations in use before the first copy, and nobody tried again
+    NoRoom,         // too little free space before the first copy, and nobody tried again
 };
 
 struct CopyFault {
     CopyFailure why;
-    DWORD error;         // the system's code, read right after the failure
-    std::wstring level;  // of a folder: the level that could not be made or used
+    DWORD error;  // the system's code, read right after the failure
+    // FolderNotMade: the level that could not be made or used; FilesInUse:
+    // the files, one a line; NoRoom: the drive and its counts, for the log.
+    std::wstring detail;
 };
 
 class CopyDisplay {
 public:
     // A file's copy begins: the folder it goes to and the name the user reads.
     virtual void FileStarted(const std::wstring& targetFolder, const std::wstring& displayName) = 0;
+    // Before the first copy: the file that a box of the check is about (one
+    // in use, one whose folder cannot be made), shown as a file being copied
+    // is shown. By default nothing is done.
+    virtual void ShowFile(const std::wstring& /*targetFolder*/, const std::wstring& /*displayName*/) {}
     // The bytes copied over the whole plan so far. It runs inside the copy
     // service's progress routine: it returns at once and never waits for
     // another thread.
@@ -40,9 +48,10 @@ public:
     // The copy has ended, copied through or stopped at a failure: shows the
     // exact final state, the finished heading, and enables Exit.
     virtual void Finished() = 0;
-    // The copy stops at this entry, for this fault. It comes before the box
-    // that tells the user, which says all the dialog needs: by default nothing
-    // is done.
+    // The copy stops at this entry (or before the first copy, at the entry
+    // that the check found), for this fault. It comes before the box that
+    // tells the user, or after the Cancel of a box that offered a retry; the
+    // box says all the dialog needs: by default nothing is done.
     virtual void Failed(const CopyEntry& /*entry*/, const CopyFault& /*fault*/) {}
 
 protected:

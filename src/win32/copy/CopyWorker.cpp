@@ -5,13 +5,14 @@
 
 #include <cwchar>
 
-#include "core/paths/PathText.h"
+#include "core/job/PreFlightBoxes.h"
 #include "win32/copy/CopyFileSeam.h"
 #include "win32/copy/CopyProgress.h"
 #include "win32/copy/PostProcess.h"
-#include "win32/copy/TemporaryFile.h"
+#include "win32/copy/ExistingFile.h"
+#include "win32/copy/NewFile.h"
+#include "win32/copy/PreFlight.h"
 #include "win32/errors/ErrorReport.h"
-#include "win32/files/FinalPath.h"
 #include "win32/paths/DestinationFolder.h"
 #include "win32/platform/Owners.h"
 #include "win32/ui/MessageBoxSeam.h"
@@ -28,67 +29,6 @@ std::wstring Shortened(std::wstring path, Function function) {
     return path;
 }
 
-// What stands at a destination's name, opened as itself: a link there is
-// never followed.
-class OldFile {
-public:
-    explicit OldFile(const std::wstring& path)
-        : file_(CreateFileW(path.c_str(),
-                            FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr,
-                            OPEN_EXISTING,
-                            FILE_FLAG_OPEN_REPARSE_POINT,
-                            nullptr)) {
-        if (file_ && !GetFileInformationByHandle(file_.get(), &info_)) {
-            file_.reset();
-        }
-    }
-
-    bool exists() const { return static_cast<bool>(file_); }
-
-    // A file of its own: no link, no second name for a file elsewhere. A
-    // symbolic link shows in its attributes on Windows, in the name's
-    // attributes or its final path under Wine.
-    bool IsPlainFileIn(const std::wstring& path, const std::wstring& folderFinalPath) const {
-        const DWORD named = GetFileAttributesW(path.c_str());
-        const DWORD attributes = info_.dwFileAttributes | (named == INVALID_FILE_ATTRIBUTES ? 0 : named);
-        if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
-            info_.nNumberOfLinks != 1) {
-            return false;
-        }
-        const std::wstring final = FinalPath(file_.get());
-        const std::size_t name = final.find_last_of(L'\\');
-        return name != std::wstring::npos && SamePath(final.substr(0, name + 1), folderFinalPath);
-    }
-
-    // Takes the read-only, hidden and system marks off, through the handle.
-    void MakeNormal() const {
-        if ((info_.dwFileAttributes &
-             (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0) {
-            return;
-        }
-        FILE_BASIC_INFO basic{};  // times of 0 stay as they are
-        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        SetFileInformationByHandle(file_.get(), FileBasicInfo, &basic, sizeof(basic));
-    }
-
-private:
-    UniqueFile file_;
-    BY_HANDLE_FILE_INFORMATION info_{};
-};
-
-// A destination that another program holds open without letting others
-// write is reported as the copy service would report it, before anything is
-// copied: the sharing violation. Any other answer is left to the rename.
-DWORD DestinationInUse(const std::wstring& destination) {
-    const UniqueFile probe(CreateFileW(destination.c_str(), GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    const DWORD error = probe ? ERROR_SUCCESS : GetLastError();
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? error : ERROR_SUCCESS;
-}
-
 struct Result {
     bool copied;
     CopyFault fault;
@@ -98,31 +38,32 @@ Result CopyFailed(DWORD error) {
     return {false, {CopyFailure::CopyFailed, error, {}}};
 }
 
-// Copies one entry: into its folder held open from the install root down,
-// through a temporary file that takes the destination's name at the end.
+// Where the new file is written: at the destination's own name where nothing
+// stands there, beside it otherwise (also where something has come to stand
+// at the name since it was looked at, a dangling link among what may).
+NewFile MakeNewFile(const std::wstring& folder, const std::wstring& destination, bool nothingThere) {
+    if (nothingThere) {
+        NewFile inPlace = NewFile::At(destination);
+        if (inPlace || (inPlace.error() != ERROR_FILE_EXISTS && inPlace.error() != ERROR_ALREADY_EXISTS)) {
+            return inPlace;
+        }
+    }
+    return NewFile::Beside(folder);
+}
+
+// Copies one entry: into its folder, held open from the install root down,
+// as a new file that takes the destination's name at the end.
 Result CopyEntryFile(CopyRun& run, DestinationFolder& folder, const CopyEntry& entry) {
     run.job.fileBytesCounted = 0;
     run.display.FileStarted(entry.targetFolder, DisplayName(entry.fileName));
 
-    std::wstring destination = entry.targetFolder + entry.fileName;
-    ToBackslashes(destination);
-    destination = FullPathName(destination);
-    const std::wstring folderPath = destination.substr(0, destination.find_last_of(L'\\') + 1);
-    if (!folder.Enter(entry.targetFolder, folderPath)) {
+    const std::wstring destination = DestinationPath(entry);
+    const std::size_t nameAt = destination.find_last_of(L'\\') + 1;
+    if (!folder.Enter(entry.targetFolder, destination.substr(0, nameAt))) {
         return {false, {CopyFailure::FolderNotMade, folder.fault().error, folder.fault().level}};
     }
-    const std::wstring target = folder.path() + destination.substr(folderPath.size());
+    const std::wstring target = folder.path() + destination.substr(nameAt);
 
-    if (const OldFile old(target); old.exists()) {
-        // The marks of a link's target, or of a file with other names, stay
-        // as they are: the rename replaces the name alone.
-        if (old.IsPlainFileIn(target, folder.finalPath())) {
-            old.MakeNormal();
-        }
-        if (const DWORD inUse = DestinationInUse(target); inUse != ERROR_SUCCESS) {
-            return CopyFailed(inUse);
-        }
-    }
     const UniqueFile source(CreateFileW((entry.sourceFolder + entry.fileName).c_str(), GENERIC_READ,
                                         FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                                         nullptr));
@@ -130,7 +71,17 @@ Result CopyEntryFile(CopyRun& run, DestinationFolder& folder, const CopyEntry& e
     if (!source || !GetFileInformationByHandle(source.get(), &sourceInfo)) {
         return CopyFailed(GetLastError());
     }
-    TemporaryFile copy(folder.path());
+    ExistingFile old(target);
+    if (old.state() == ExistingFile::State::InUse) {
+        return CopyFailed(old.error());
+    }
+    // The marks of a link's target, or of a file with other names, stay as
+    // they are: the rename replaces the name alone.
+    if (old.IsPlainFileIn(folder.finalPath())) {
+        old.MakeNormal();
+    }
+    old.Close();
+    NewFile copy = MakeNewFile(folder.path(), target, old.state() == ExistingFile::State::Missing);
     if (!copy) {
         return CopyFailed(copy.error());
     }
@@ -141,24 +92,75 @@ Result CopyEntryFile(CopyRun& run, DestinationFolder& folder, const CopyEntry& e
     return {true, {}};
 }
 
-// Copies the entries in order; at the first failure the user is told, with
-// the display showing the state at that moment, and the copy stops.
-void CopyEntries(CopyRun& run) {
-    DestinationFolder folder;
-    for (const CopyEntry& entry : run.job.entries) {
-        const Result result = CopyEntryFile(run, folder, entry);
-        if (result.copied) {
+// Tells the user of a failure that ends the copy, with the display showing
+// the state at that moment.
+void TellFailure(CopyRun& run, const CopyEntry& entry, const CopyFault& fault) {
+    run.display.Failed(entry, fault);
+    run.display.Flush();
+    if (fault.why == CopyFailure::FolderNotMade) {
+        ShowMessageBox(run.display.BoxOwner(), L"ディレクトリの作成に失敗しました", L"ファイル転送エラー",
+                       MB_OK);
+    } else {
+        ReportSystemError(L"コピーに失敗しました。", fault.error, VELKAST_HERE);
+    }
+}
+
+// Checks the whole plan before its first file, again as often as the user
+// asks to try again; false when the copy must not begin (the user was told).
+bool PreFlightPassed(CopyRun& run, DestinationFolder& folders) {
+    for (;;) {
+        const PreFlight check = CheckPlan(run.job, folders);
+        if (check.verdict == PreFlight::Verdict::Ready) {
+            return true;
+        }
+        const CopyEntry& entry = run.job.entries[check.entry];
+        if (check.verdict != PreFlight::Verdict::NoRoom) {
+            run.display.ShowFile(entry.targetFolder, DisplayName(entry.fileName));
+        }
+        if (check.verdict == PreFlight::Verdict::FolderFailed) {
+            TellFailure(run, entry, {CopyFailure::FolderNotMade, check.error, check.level});
+            return false;
+        }
+        if (check.verdict == PreFlight::Verdict::OpenFailed) {
+            TellFailure(run, entry, {CopyFailure::CopyFailed, check.error, {}});
+            return false;
+        }
+        const bool inUse = check.verdict == PreFlight::Verdict::InUse;
+        const std::wstring text =
+            inUse ? FilesInUseText(check.inUse) : NoRoomText(check.drive, check.neededBytes, check.freeBytes);
+        run.display.Flush();
+        if (ShowMessageBox(run.display.BoxOwner(), text.c_str(), inUse ? kFilesInUseCaption : kNoRoomCaption,
+                           MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY) {
             continue;
         }
-        run.display.Failed(entry, result.fault);
-        run.display.Flush();
-        if (result.fault.why == CopyFailure::FolderNotMade) {
-            ShowMessageBox(run.display.BoxOwner(), L"ディレクトリの作成に失敗しました", L"ファイル転送エラー",
-                           MB_OK);
+        std::wstring detail;
+        if (inUse) {
+            for (const std::wstring& file : check.inUse) {
+                detail += (detail.empty() ? L"" : L"\n") + file;
+            }
         } else {
-            ReportSystemError(L"コピーに失敗しました。", result.fault.error, VELKAST_HERE);
+            detail = check.drive + L": " + std::to_wstring(check.neededBytes) + L" bytes needed, " +
+                     std::to_wstring(check.freeBytes) + L" free";
         }
+        run.display.Failed(entry, {inUse ? CopyFailure::FilesInUse : CopyFailure::NoRoom,
+                                   inUse ? DWORD{ERROR_SHARING_VIOLATION} : DWORD{ERROR_DISK_FULL}, detail});
+        return false;
+    }
+}
+
+// Copies the entries in order once the plan has passed its check; at the
+// first failure the user is told and the copy stops.
+void CopyEntries(CopyRun& run) {
+    DestinationFolder folder;
+    if (!PreFlightPassed(run, folder)) {
         return;
+    }
+    for (const CopyEntry& entry : run.job.entries) {
+        const Result result = CopyEntryFile(run, folder, entry);
+        if (!result.copied) {
+            TellFailure(run, entry, result.fault);
+            return;
+        }
     }
 }
 

@@ -17,6 +17,12 @@ public:
             follower_->FileStarted(targetFolder, displayName);
         }
     }
+    void ShowFile(const std::wstring& targetFolder, const std::wstring& displayName) override {
+        lead_.ShowFile(targetFolder, displayName);
+        if (follower_ != nullptr) {
+            follower_->ShowFile(targetFolder, displayName);
+        }
+    }
     void BytesCopied(std::uint64_t copiedBytes) override {
         lead_.BytesCopied(copiedBytes);
         if (follower_ != nullptr) {

@@ -9,8 +9,8 @@ int BoxLog::Show(HWND owner, const wchar_t* text, const wchar_t* caption, UINT s
         caption == nullptr ? std::wstring(L"box without caption") : L"box \"" + std::wstring(caption) + L"\"";
     log_.Write(heading + (show_ ? L": " : L", not shown: ") + (text == nullptr ? L"" : text));
     if (!show_) {
-        // Every box of the program has OK alone.
-        return IDOK;
+        // Nobody waits for a retry: a box that offers one is cancelled.
+        return (style & MB_TYPEMASK) == MB_RETRYCANCEL ? IDCANCEL : IDOK;
     }
     return previous_ != nullptr ? previous_->Show(owner, text, caption, style)
                                 : MessageBoxW(owner, text, caption, style);

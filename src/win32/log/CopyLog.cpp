@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/paths/ProgramFile.h"
+#include "core/run/LogLine.h"
 #include "win32/log/RunLogFile.h"
 #include "win32/paths/DestinationFolder.h"
 
@@ -38,17 +39,28 @@ void CopyLog::FileDone() {
 
 void CopyLog::Failed(const CopyEntry& entry, const CopyFault& fault) {
     failure_ = fault.why;
+    // Before the first copy, the check of the whole plan stopped it.
+    const std::wstring stopped = started_ == 0 ? std::wstring(L"nothing copied: ")
+                                               : L"copy stopped at " + Position(started_ - 1) + L": ";
+    if (fault.why == CopyFailure::FilesInUse) {
+        log_.Write(stopped + L"files in use: " + OneLine(fault.detail));
+        return;
+    }
+    if (fault.why == CopyFailure::NoRoom) {
+        log_.Write(stopped + L"not enough free space on " + fault.detail);
+        return;
+    }
     const std::wstring destination = entry.targetFolder + entry.fileName;
     std::wstring what = L"the copy failed";
     if (fault.why == CopyFailure::FolderNotMade) {
         what =
             L"its folder " + destination.substr(0, destination.find_last_of(L'\\') + 1) + L" cannot be made";
         if (fault.error == kUntrustedLinkError) {
-            what += L": " + fault.level + L" is a link that no administrator made";
+            what += L": " + fault.detail + L" is a link that no administrator made";
         }
     }
-    log_.Write(L"copy stopped at " + Position(started_ == 0 ? 0 : started_ - 1) + L": " + entry.sourceFolder +
-               entry.fileName + L" -> " + destination + L": " + what + L", " + ErrorReason(fault.error));
+    log_.Write(stopped + entry.sourceFolder + entry.fileName + L" -> " + destination + L": " + what + L", " +
+               ErrorReason(fault.error));
 }
 
 void CopyLog::Finished() {
@@ -67,7 +79,17 @@ void CopyLog::Finished() {
 
 std::optional<ExitCode> CopyLog::outcome() const {
     if (failure_) {
-        return *failure_ == CopyFailure::FolderNotMade ? ExitCode::DestinationFolder : ExitCode::CopyFailed;
+        switch (*failure_) {
+            case CopyFailure::FolderNotMade:
+                return ExitCode::DestinationFolder;
+            case CopyFailure::FilesInUse:
+                return ExitCode::FilesInUse;
+            case CopyFailure::NoRoom:
+                return ExitCode::NoRoom;
+            case CopyFailure::CopyFailed:
+                break;
+        }
+        return ExitCode::CopyFailed;
     }
     if (started_ == 0 && !finished_) {
         return std::nullopt;

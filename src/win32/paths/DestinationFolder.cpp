@@ -82,15 +82,25 @@ bool IsFile(const std::wstring& level) {
 
 }  // namespace
 
-bool DestinationFolder::Fail(const std::wstring& level, DWORD error) {
+DestinationFolder::Reach DestinationFolder::Fail(const std::wstring& level, DWORD error) {
     fault_ = {error, level};
     levels_.clear();
     path_.clear();
     finalPath_.clear();
-    return false;
+    return Reach::Failed;
 }
 
 bool DestinationFolder::Enter(const std::wstring& installRoot, const std::wstring& folder) {
+    return Walk(installRoot, folder, true) == Reach::Entered;
+}
+
+bool DestinationFolder::Look(const std::wstring& installRoot, const std::wstring& folder) {
+    return Walk(installRoot, folder, false) != Reach::Failed;
+}
+
+DestinationFolder::Reach DestinationFolder::Walk(const std::wstring& installRoot,
+                                                 const std::wstring& folder,
+                                                 bool makeMissing) {
     fault_ = {};
     const std::vector<std::wstring> wanted = LevelsBelow(installRoot, folder);
     if (wanted.empty()) {
@@ -105,8 +115,13 @@ bool DestinationFolder::Enter(const std::wstring& installRoot, const std::wstrin
         levels_.pop_back();
     }
     for (std::size_t i = kept; i < wanted.size(); ++i) {
-        if (!Hold(wanted[i], i == 0)) {
-            return false;
+        const Reach reach = Hold(wanted[i], i == 0, makeMissing);
+        if (reach != Reach::Entered) {
+            if (reach == Reach::Missing) {
+                path_.clear();
+                finalPath_.clear();
+            }
+            return reach;
         }
     }
     if (path_ != wanted.back()) {
@@ -117,12 +132,15 @@ bool DestinationFolder::Enter(const std::wstring& installRoot, const std::wstrin
             finalPath_.push_back(L'\\');
         }
     }
-    return true;
+    return Reach::Entered;
 }
 
-bool DestinationFolder::Hold(const std::wstring& level, bool isRoot) {
+DestinationFolder::Reach DestinationFolder::Hold(const std::wstring& level, bool isRoot, bool makeMissing) {
     UniqueFile handle = OpenLevel(level, false);
     if (!handle && IsMissing(GetLastError())) {
+        if (!makeMissing) {
+            return Reach::Missing;
+        }
         // The levels above it are held: the name is made where it was looked for.
         const bool made =
             isRoot ? CreateDirectoryTree(level.c_str())
@@ -165,7 +183,7 @@ bool DestinationFolder::Hold(const std::wstring& level, bool isRoot) {
         }
     }
     levels_.push_back({level, std::move(handle), std::move(target)});
-    return true;
+    return Reach::Entered;
 }
 
 }  // namespace velkast

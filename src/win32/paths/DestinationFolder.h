@@ -42,7 +42,14 @@ public:
     // or is a link that is not trusted; nothing is held then.
     bool Enter(const std::wstring& installRoot, const std::wstring& folder);
 
-    // The folder entered, full and ending in a backslash.
+    // Looks at the folder as Enter would, making nothing: the levels that
+    // exist are checked and held, and where one is missing the rest is
+    // taken to be makeable (path() is then empty). False, with fault()
+    // telling why, where Enter would fail at a level that exists.
+    bool Look(const std::wstring& installRoot, const std::wstring& folder);
+
+    // The folder entered (or looked at, where it exists), full and ending in
+    // a backslash.
     const std::wstring& path() const { return path_; }
     // Where the folder really is (its final path), ending in a backslash.
     const std::wstring& finalPath() const { return finalPath_; }
@@ -55,8 +62,11 @@ private:
         UniqueFile target;  // for a trusted link: the folder it leads to
     };
 
-    bool Hold(const std::wstring& level, bool isRoot);
-    bool Fail(const std::wstring& level, DWORD error);
+    enum class Reach { Entered, Missing, Failed };
+
+    Reach Walk(const std::wstring& installRoot, const std::wstring& folder, bool makeMissing);
+    Reach Hold(const std::wstring& level, bool isRoot, bool makeMissing);
+    Reach Fail(const std::wstring& level, DWORD error);
 
     std::vector<Level> levels_;
     std::wstring path_;

@@ -22,11 +22,13 @@ public:
     void Flush() override { Add(L"flush"); }
     HWND BoxOwner() override { return owner; }
     void Finished() override { Add(L"finished"); }
+    void ShowFile(const std::wstring& targetFolder, const std::wstring& displayName) override {
+        Add(L"show " + targetFolder + L" " + displayName);
+    }
     void Failed(const CopyEntry& entry, const CopyFault& fault) override {
-        Add(L"failed " + entry.fileName +
-            (fault.why == CopyFailure::FolderNotMade
-                 ? L" folder " + std::to_wstring(fault.error) + L" at " + fault.level
-                 : L" copy " + std::to_wstring(fault.error)));
+        static const wchar_t* const kinds[] = {L" folder ", L" copy ", L" in use ", L" no room "};
+        Add(L"failed " + entry.fileName + kinds[static_cast<int>(fault.why)] + std::to_wstring(fault.error) +
+            (fault.detail.empty() ? L"" : L" at " + fault.detail));
     }
 
     void Add(const std::wstring& event) {

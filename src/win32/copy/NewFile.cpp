@@ -2,7 +2,7 @@
 #define _CRT_RAND_S
 #include <stdlib.h>
 
-#include "win32/copy/TemporaryFile.h"
+#include "win32/copy/NewFile.h"
 
 #include <cstring>
 #include <vector>
@@ -36,6 +36,14 @@ bool Rename(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, DWORD flags, const std:
     return SetFileInformationByHandle(file, kind, info, static_cast<DWORD>(block.size())) != FALSE;
 }
 
+// Made new, never opened through a link that stands at the name.
+UniqueFile CreateNew(const std::wstring& path) {
+    return UniqueFile(CreateFileW(
+        path.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+        CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN,
+        nullptr));
+}
+
 bool NotUnderstood(DWORD error) {
     return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
            error == ERROR_INVALID_FUNCTION;
@@ -57,40 +65,46 @@ std::uint64_t SystemRandom() {
 
 Seam<RandomFunction> temporaryNameSeam{&SystemRandom};
 
-TemporaryFile::TemporaryFile(const std::wstring& folder) {
-    for (int i = 0; i < kNameTries && !file_; ++i) {
-        path_ = TemporaryPath(folder, GetCurrentProcessId(), temporaryNameSeam.get()());
-        // Made new, never opened through a link that stands at the name.
-        file_.reset(CreateFileW(
-            path_.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, nullptr,
-            CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN,
-            nullptr));
-        error_ = file_ ? ERROR_SUCCESS : GetLastError();
-        if (error_ != ERROR_FILE_EXISTS && error_ != ERROR_ALREADY_EXISTS) {
-            break;
+NewFile NewFile::Beside(const std::wstring& folder) {
+    for (int i = 0;; ++i) {
+        std::wstring path = TemporaryPath(folder, GetCurrentProcessId(), temporaryNameSeam.get()());
+        UniqueFile file = CreateNew(path);
+        const DWORD error = file ? ERROR_SUCCESS : GetLastError();
+        if (file || i + 1 == kNameTries || (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)) {
+            return NewFile(std::move(path), std::move(file), error);
         }
     }
+}
+
+NewFile NewFile::At(const std::wstring& path) {
+    UniqueFile file = CreateNew(ExtendedLengthPath(path));
+    const DWORD error = file ? ERROR_SUCCESS : GetLastError();
+    return NewFile(ExtendedLengthPath(path), std::move(file), error);
+}
+
+NewFile::NewFile(std::wstring path, UniqueFile file, DWORD error)
+    : path_(std::move(path)), file_(std::move(file)), error_(error) {
     if (file_) {
         MarkForDeletion(true);
     }
 }
 
-TemporaryFile::~TemporaryFile() {
-    if (file_ && !placed_ && !MarkForDeletion(true)) {
+NewFile::~NewFile() {
+    if (file_ && !kept_ && !MarkForDeletion(true)) {
         // The name is still the file's own: nobody could open it to move it.
         file_.reset();
         DeleteFileW(path_.c_str());
     }
 }
 
-bool TemporaryFile::MarkForDeletion(bool marked) {
+bool NewFile::MarkForDeletion(bool marked) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = marked ? TRUE : FALSE;
     return SetFileInformationByHandle(file_.get(), FileDispositionInfo, &disposition, sizeof(disposition)) !=
            FALSE;
 }
 
-bool TemporaryFile::Finish(const FILETIME& lastWrite) {
+bool NewFile::Finish(const FILETIME& lastWrite) {
     FILE_BASIC_INFO basic{};  // times of 0 stay as they are
     basic.LastWriteTime.LowPart = lastWrite.dwLowDateTime;
     basic.LastWriteTime.HighPart = static_cast<LONG>(lastWrite.dwHighDateTime);
@@ -98,22 +112,30 @@ bool TemporaryFile::Finish(const FILETIME& lastWrite) {
     return SetFileInformationByHandle(file_.get(), FileBasicInfo, &basic, sizeof(basic)) != FALSE;
 }
 
-bool TemporaryFile::PutInPlace(const std::wstring& destination) {
+bool NewFile::Keep() {
+    kept_ = MarkForDeletion(false);
+    return kept_;
+}
+
+bool NewFile::PutInPlace(const std::wstring& destination) {
+    const std::wstring name = ExtendedLengthPath(destination);
+    if (name == path_) {
+        return Keep();
+    }
     if (!MarkForDeletion(false)) {
         return false;
     }
-    const std::wstring name = ExtendedLengthPath(destination);
-    placed_ = Rename(file_.get(), kFileRenameInfoEx, kRenameReplaceIfExists | kRenameIgnoreReadOnly, name);
-    if (!placed_ && NotUnderstood(GetLastError())) {
+    kept_ = Rename(file_.get(), kFileRenameInfoEx, kRenameReplaceIfExists | kRenameIgnoreReadOnly, name);
+    if (!kept_ && NotUnderstood(GetLastError())) {
         // Older systems, and Wine, know only the plain rename.
-        placed_ = Rename(file_.get(), FileRenameInfo, TRUE, name);
+        kept_ = Rename(file_.get(), FileRenameInfo, TRUE, name);
     }
-    if (!placed_) {
+    if (!kept_) {
         const DWORD error = GetLastError();
         MarkForDeletion(true);
         SetLastError(error);
     }
-    return placed_;
+    return kept_;
 }
 
 }  // namespace velkast

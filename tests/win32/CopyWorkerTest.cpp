@@ -328,72 +328,68 @@ TEST_F(CopyWorker, TooLittleRoomIsFoundBeforeTheFirstCopy) {
     }
 }
 
+// A source that goes after the check is found by the copy of its file: the
+// box tells the system's text, the trace names the worker.
 TEST_F(CopyWorker, CopyFailureReportsTheSystemText) {
-    struct Case {
-        const char* name;
-        DWORD error;
-    };
-    // A destination that a program opens after the check, and a source that
-    // goes, are found by the copy of their file.
-    for (const Case& c : {Case{"source vanished", ERROR_FILE_NOT_FOUND},
-                          Case{"destination locked after the check", ERROR_SHARING_VIOLATION}}) {
-        SCOPED_TRACE(c.name);
-        job = CopyJob{};
-        RecordingDisplay shown;
-        CopyRun failing{job, shown};
-        Plan(L"first.txt", "1");
-        Plan(L"second.txt", "2");
-        Plan(L"third.txt", "3");
-        static UniqueFile lock;
-        static std::wstring locked;
-        std::optional<ScopedOverride<CopyDataFunction>> lockAtFirstCopy;
-        if (c.error == ERROR_FILE_NOT_FOUND) {
-            DeleteFileW((program / L"files\\second.txt").c_str());
-        } else {
-            testing::WriteFile(install / L"second.txt", "locked");
-            locked = install / L"second.txt";
-            lockAtFirstCopy.emplace(
-                copyDataSeam,
-                [](HANDLE source, HANDLE target, LPPROGRESS_ROUTINE progress, LPVOID data) -> BOOL {
-                    if (!lock) {
-                        lock.reset(
-                            CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-                    }
-                    return CopyFileBytes(source, target, progress, data);
-                });
-        }
-        DeleteFileW((install / L"third.txt").c_str());
+    Plan(L"first.txt", "1");
+    Plan(L"second.txt", "2");
+    Plan(L"third.txt", "3");
+    DeleteFileW((program / L"files\\second.txt").c_str());
+    RecordingDisplay shown;
+    CopyRun failing{job, shown};
+    MessageBoxRecorder failureBoxes;
+    failureBoxes.onShow([&](const RecordedBox& box) { shown.Add(L"box " + box.caption.value_or(L"")); });
+    DebugOutputCapture trace;
+    EXPECT_EQ(testing::RunCopyWorker(failing), 0u);
 
-        MessageBoxRecorder failureBoxes;
-        failureBoxes.onShow([&](const RecordedBox& box) { shown.Add(L"box " + box.caption.value_or(L"")); });
-        DebugOutputCapture trace;
-        EXPECT_EQ(testing::RunCopyWorker(failing), 0u);
-        lockAtFirstCopy.reset();
-        lock.reset();
+    const std::wstring systemText = testing::SystemText(ERROR_FILE_NOT_FOUND);
+    ASSERT_FALSE(systemText.empty());
+    EXPECT_EQ(failureBoxes.boxes(),
+              (std::vector<RecordedBox>{
+                  {nullptr, L"◆メッセージ◆\r\nコピーに失敗しました。\r\n\n◆エラー内容◆\r\n" + systemText,
+                   L"エラーメッセージ", kWarningStyle}}));
+    const std::wstring root = install.path();
+    EXPECT_EQ(shown.events(), (std::vector<std::wstring>{
+                                  L"file " + root + L" first",
+                                  L"bytes 1",
+                                  L"file " + root + L" second",
+                                  L"failed second.txt copy " + std::to_wstring(ERROR_FILE_NOT_FOUND),
+                                  L"flush",
+                                  L"box エラーメッセージ",
+                                  L"finished",
+                              }));
+    const std::wstring& text = trace.text();
+    EXPECT_EQ(text.rfind(L"↓↓↓↓↓↓ Error ↓↓↓↓↓↓\n[", 0), 0u) << "trace begins with its banner";
+    EXPECT_NE(text.find(L"行目] src/win32/copy/CopyWorker.cpp\nコピーに失敗しました。\n" + systemText +
+                        L"↑↑↑↑↑↑ Error ↑↑↑↑↑↑\n"),
+              std::wstring::npos);
+    EXPECT_FALSE(testing::Exists(install / L"third.txt"));
+}
 
-        const std::wstring systemText = testing::SystemText(c.error);
-        ASSERT_FALSE(systemText.empty());
-        EXPECT_EQ(failureBoxes.boxes(),
-                  (std::vector<RecordedBox>{
-                      {nullptr, L"◆メッセージ◆\r\nコピーに失敗しました。\r\n\n◆エラー内容◆\r\n" + systemText,
-                       L"エラーメッセージ", kWarningStyle}}));
-        const std::wstring root = install.path();
-        EXPECT_EQ(shown.events(), (std::vector<std::wstring>{
-                                      L"file " + root + L" first",
-                                      L"bytes 1",
-                                      L"file " + root + L" second",
-                                      L"failed second.txt copy " + std::to_wstring(c.error),
-                                      L"flush",
-                                      L"box エラーメッセージ",
-                                      L"finished",
-                                  }));
-        const std::wstring& text = trace.text();
-        EXPECT_EQ(text.rfind(L"↓↓↓↓↓↓ Error ↓↓↓↓↓↓\n[", 0), 0u) << "trace begins with its banner";
-        EXPECT_NE(text.find(L"行目] src/win32/copy/CopyWorker.cpp\nコピーに失敗しました。\n" + systemText +
-                            L"↑↑↑↑↑↑ Error ↑↑↑↑↑↑\n"),
-                  std::wstring::npos);
-        EXPECT_FALSE(testing::Exists(install / L"third.txt"));
-    }
+// What the check finds open stays open until its file's turn: a program that
+// wants a destination to itself after the check cannot have it, and the
+// copy replaces it all the same.
+TEST_F(CopyWorker, DestinationsStayOpenFromTheCheckToTheirCopy) {
+    Plan(L"first.txt", "new 1");
+    Plan(L"second.txt", "new 2");
+    testing::WriteFile(install / L"second.txt", "old 2");
+    static std::wstring second;
+    static bool taken;
+    second = install / L"second.txt";
+    taken = true;
+    const ScopedOverride<CopyDataFunction> lateProgram(
+        copyDataSeam, [](HANDLE source, HANDLE target, LPPROGRESS_ROUTINE progress, LPVOID data) -> BOOL {
+            if (taken) {
+                const UniqueFile late(
+                    CreateFileW(second.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+                taken = static_cast<bool>(late);
+            }
+            return CopyFileBytes(source, target, progress, data);
+        });
+    RunWorker();
+    EXPECT_FALSE(taken) << "the program got the file to itself";
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(ReadFileBytes(install / L"second.txt"), "new 2");
 }
 
 // The progress routine only counts and hands the count on.

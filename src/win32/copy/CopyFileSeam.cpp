@@ -32,8 +32,10 @@ BOOL WINAPI CopyFileBytes(HANDLE source, HANDLE target, LPPROGRESS_ROUTINE progr
     if (!GetFileSizeEx(source, &size)) {
         return FALSE;
     }
-    const auto piece =
-        static_cast<DWORD>(std::clamp(static_cast<std::uint64_t>(size.QuadPart), kLeastPiece, kMostPiece));
+    // One byte more than the file has: a small file then ends in a short
+    // read, without a second one that finds nothing.
+    const auto piece = static_cast<DWORD>(
+        std::clamp(static_cast<std::uint64_t>(size.QuadPart) + 1, kLeastPiece, kMostPiece));
     const std::unique_ptr<char[]> buffer(new char[piece]);
     LARGE_INTEGER copied{};
     for (;;) {
@@ -50,7 +52,7 @@ BOOL WINAPI CopyFileBytes(HANDLE source, HANDLE target, LPPROGRESS_ROUTINE progr
                 return FALSE;
             }
         }
-        if (read == 0) {
+        if (read < piece) {
             return TRUE;
         }
     }

@@ -4,6 +4,8 @@
 #include "win32/copy/CopyWorker.h"
 
 #include <cwchar>
+#include <optional>
+#include <vector>
 
 #include "core/job/PreFlightBoxes.h"
 #include "win32/copy/CopyFileSeam.h"
@@ -38,22 +40,19 @@ Result CopyFailed(DWORD error) {
     return {false, {CopyFailure::CopyFailed, error, {}}};
 }
 
-// Where the new file is written: at the destination's own name where nothing
-// stands there, beside it otherwise (also where something has come to stand
-// at the name since it was looked at, a dangling link among what may).
-NewFile MakeNewFile(const std::wstring& folder, const std::wstring& destination, bool nothingThere) {
-    if (nothingThere) {
-        NewFile inPlace = NewFile::At(destination);
-        if (inPlace || (inPlace.error() != ERROR_FILE_EXISTS && inPlace.error() != ERROR_ALREADY_EXISTS)) {
-            return inPlace;
-        }
-    }
-    return NewFile::Beside(folder);
+bool NameTaken(DWORD error) {
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
 }
 
 // Copies one entry: into its folder, held open from the install root down,
-// as a new file that takes the destination's name at the end.
-Result CopyEntryFile(CopyRun& run, DestinationFolder& folder, const CopyEntry& entry) {
+// as a new file. Where nothing stands at the destination, the new file is
+// made at its name; otherwise beside it, to take its name at the end. What
+// stands there comes from the check before the first copy, or is looked at
+// now.
+Result CopyEntryFile(CopyRun& run,
+                     DestinationFolder& folder,
+                     const CopyEntry& entry,
+                     std::optional<ExistingFile>& looked) {
     run.job.fileBytesCounted = 0;
     run.display.FileStarted(entry.targetFolder, DisplayName(entry.fileName));
 
@@ -67,26 +66,37 @@ Result CopyEntryFile(CopyRun& run, DestinationFolder& folder, const CopyEntry& e
     const UniqueFile source(CreateFileW((entry.sourceFolder + entry.fileName).c_str(), GENERIC_READ,
                                         FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                                         nullptr));
-    BY_HANDLE_FILE_INFORMATION sourceInfo{};
-    if (!source || !GetFileInformationByHandle(source.get(), &sourceInfo)) {
+    FILETIME lastWrite{};
+    if (!source || !GetFileTime(source.get(), nullptr, nullptr, &lastWrite)) {
         return CopyFailed(GetLastError());
     }
-    ExistingFile old(target);
-    if (old.state() == ExistingFile::State::InUse) {
-        return CopyFailed(old.error());
+    ExistingFile old = looked ? std::move(*looked) : ExistingFile(target, folder.finalPath());
+    looked.reset();
+    std::optional<NewFile> copy;
+    if (old.state() == ExistingFile::State::Missing) {
+        copy.emplace(NewFile::At(target));
+        if (!*copy && NameTaken(copy->error())) {
+            // Something has come to stand at the name since (a dangling link
+            // among what may): it is replaced like any other.
+            copy.reset();
+            old = ExistingFile(target, folder.finalPath());
+        }
     }
-    // The marks of a link's target, or of a file with other names, stay as
-    // they are: the rename replaces the name alone.
-    if (old.IsPlainFileIn(folder.finalPath())) {
-        old.MakeNormal();
-    }
-    old.Close();
-    NewFile copy = MakeNewFile(folder.path(), target, old.state() == ExistingFile::State::Missing);
     if (!copy) {
-        return CopyFailed(copy.error());
+        if (old.state() == ExistingFile::State::InUse) {
+            return CopyFailed(old.error());
+        }
+        // The marks of a link's target, or of a file with other names, stay
+        // as they are: the rename replaces the name alone.
+        old.MakeNormal();
+        old.Close();
+        copy.emplace(NewFile::Beside(folder.path()));
     }
-    if (!CopyFileData(source.get(), copy.handle(), CopyProgressProc, &run) ||
-        !copy.Finish(sourceInfo.ftLastWriteTime) || !copy.PutInPlace(target)) {
+    if (!*copy) {
+        return CopyFailed(copy->error());
+    }
+    if (!CopyFileData(source.get(), copy->handle(), CopyProgressProc, &run) || !copy->Finish(lastWrite) ||
+        !copy->PutInPlace(target)) {
         return CopyFailed(GetLastError());
     }
     return {true, {}};
@@ -107,10 +117,13 @@ void TellFailure(CopyRun& run, const CopyEntry& entry, const CopyFault& fault) {
 
 // Checks the whole plan before its first file, again as often as the user
 // asks to try again; false when the copy must not begin (the user was told).
-bool PreFlightPassed(CopyRun& run, DestinationFolder& folders) {
+bool PreFlightPassed(CopyRun& run,
+                     DestinationFolder& folders,
+                     std::vector<std::optional<ExistingFile>>& destinations) {
     for (;;) {
-        const PreFlight check = CheckPlan(run.job, folders);
+        PreFlight check = CheckPlan(run.job, folders);
         if (check.verdict == PreFlight::Verdict::Ready) {
+            destinations = std::move(check.destinations);
             return true;
         }
         const CopyEntry& entry = run.job.entries[check.entry];
@@ -152,11 +165,13 @@ bool PreFlightPassed(CopyRun& run, DestinationFolder& folders) {
 // first failure the user is told and the copy stops.
 void CopyEntries(CopyRun& run) {
     DestinationFolder folder;
-    if (!PreFlightPassed(run, folder)) {
+    std::vector<std::optional<ExistingFile>> destinations;
+    if (!PreFlightPassed(run, folder, destinations)) {
         return;
     }
-    for (const CopyEntry& entry : run.job.entries) {
-        const Result result = CopyEntryFile(run, folder, entry);
+    for (std::size_t i = 0; i < run.job.entries.size(); ++i) {
+        const CopyEntry& entry = run.job.entries[i];
+        const Result result = CopyEntryFile(run, folder, entry, destinations[i]);
         if (!result.copied) {
             TellFailure(run, entry, result.fault);
             return;

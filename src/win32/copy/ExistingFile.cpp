@@ -16,7 +16,7 @@ UniqueFile OpenAsItself(const std::wstring& path, DWORD access) {
 
 }  // namespace
 
-ExistingFile::ExistingFile(const std::wstring& path) : path_(path) {
+ExistingFile::ExistingFile(const std::wstring& path, const std::wstring& folderFinalPath) : path_(path) {
     // Writing tells a program that holds the file without letting others
     // write (a running program among them); deleting, one that does not let
     // others delete, which the rename over it needs.
@@ -29,8 +29,9 @@ ExistingFile::ExistingFile(const std::wstring& path) : path_(path) {
             SetLastError(ERROR_ACCESS_DENIED);
         }
     }
-    if (file_ && GetFileInformationByHandle(file_.get(), &info_)) {
+    if (file_ && ReadFileFacts(file_.get(), facts_)) {
         state_ = State::Open;
+        plain_ = IsPlainFileIn(folderFinalPath);
         return;
     }
     error_ = GetLastError();
@@ -45,13 +46,9 @@ ExistingFile::ExistingFile(const std::wstring& path) : path_(path) {
 }
 
 bool ExistingFile::IsPlainFileIn(const std::wstring& folderFinalPath) const {
-    if (state_ != State::Open) {
-        return false;
-    }
     const DWORD named = GetFileAttributesW(path_.c_str());
-    const DWORD attributes = info_.dwFileAttributes | (named == INVALID_FILE_ATTRIBUTES ? 0 : named);
-    if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
-        info_.nNumberOfLinks != 1) {
+    const DWORD attributes = facts_.attributes | (named == INVALID_FILE_ATTRIBUTES ? 0 : named);
+    if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 || facts_.links != 1) {
         return false;
     }
     const std::wstring final = FinalPath(file_.get());
@@ -59,12 +56,8 @@ bool ExistingFile::IsPlainFileIn(const std::wstring& folderFinalPath) const {
     return name != std::wstring::npos && SamePath(final.substr(0, name + 1), folderFinalPath);
 }
 
-std::uint64_t ExistingFile::size() const {
-    return (static_cast<std::uint64_t>(info_.nFileSizeHigh) << 32) | info_.nFileSizeLow;
-}
-
 void ExistingFile::MakeNormal() const {
-    if (state_ != State::Open || (info_.dwFileAttributes & kMarks) == 0) {
+    if (!plain_ || (facts_.attributes & kMarks) == 0) {
         return;
     }
     FILE_BASIC_INFO basic{};  // times of 0 stay as they are

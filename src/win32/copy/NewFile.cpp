@@ -4,6 +4,7 @@
 
 #include "win32/copy/NewFile.h"
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -43,6 +44,9 @@ UniqueFile CreateNew(const std::wstring& path) {
         CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN,
         nullptr));
 }
+
+// Whether the system may know FileRenameInfoEx: until it has once said it does not.
+std::atomic<bool> g_renameExKnown{true};
 
 bool NotUnderstood(DWORD error) {
     return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
@@ -125,8 +129,13 @@ bool NewFile::PutInPlace(const std::wstring& destination) {
     if (!MarkForDeletion(false)) {
         return false;
     }
-    kept_ = Rename(file_.get(), kFileRenameInfoEx, kRenameReplaceIfExists | kRenameIgnoreReadOnly, name);
-    if (!kept_ && NotUnderstood(GetLastError())) {
+    if (g_renameExKnown) {
+        kept_ = Rename(file_.get(), kFileRenameInfoEx, kRenameReplaceIfExists | kRenameIgnoreReadOnly, name);
+        if (!kept_ && NotUnderstood(GetLastError())) {
+            g_renameExKnown = false;
+        }
+    }
+    if (!g_renameExKnown) {
         // Older systems, and Wine, know only the plain rename.
         kept_ = Rename(file_.get(), FileRenameInfo, TRUE, name);
     }

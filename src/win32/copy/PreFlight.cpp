@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "core/job/RoomNeeded.h"
 #include "core/paths/PathText.h"
@@ -85,6 +86,7 @@ Seam<VolumeSpaceFunction> volumeSpaceSeam{&QueryVolumeSpace};
 PreFlight CheckPlan(const CopyJob& job, DestinationFolder& folders) {
     PreFlight result;
     Volumes volumes;
+    std::set<std::wstring> seen;  // destinations looked at: one handle each
     for (std::size_t i = 0; i < job.entries.size(); ++i) {
         const CopyEntry& entry = job.entries[i];
         const std::wstring destination = DestinationPath(entry);
@@ -94,12 +96,16 @@ PreFlight CheckPlan(const CopyJob& job, DestinationFolder& folders) {
             result.entry = i;
             result.error = folders.fault().error;
             result.level = folders.fault().level;
+            result.destinations.clear();
             return result;
         }
         FileRoom room{SourceSize(entry), 0};
-        // In a folder still to be made, no file stands yet.
-        if (!folders.path().empty()) {
-            const ExistingFile existing(folders.path() + destination.substr(folder.size()));
+        std::optional<ExistingFile>& looked = result.destinations.emplace_back();
+        if (folders.path().empty()) {
+            // In a folder still to be made, no file stands yet.
+            looked.emplace();
+        } else {
+            ExistingFile existing(folders.path() + destination.substr(folder.size()), folders.finalPath());
             switch (existing.state()) {
                 case ExistingFile::State::InUse:
                     if (std::find(result.inUse.begin(), result.inUse.end(), destination) ==
@@ -112,21 +118,23 @@ PreFlight CheckPlan(const CopyJob& job, DestinationFolder& folders) {
                     result.verdict = PreFlight::Verdict::OpenFailed;
                     result.entry = i;
                     result.error = existing.error();
+                    result.destinations.clear();
                     return result;
                 case ExistingFile::State::Open:
-                    // A link or a second name frees nothing when it is replaced.
-                    if (existing.IsPlainFileIn(folders.finalPath())) {
-                        room.oldBytes = existing.size();
-                    }
-                    break;
                 case ExistingFile::State::Missing:
+                    // A link or a second name frees nothing when it is replaced.
+                    room.oldBytes = existing.plain() ? existing.size() : 0;
                     break;
+            }
+            if (seen.insert(destination).second) {
+                looked.emplace(std::move(existing));
             }
         }
         volumes.Add(folder, room);
     }
     if (!result.inUse.empty()) {
         result.verdict = PreFlight::Verdict::InUse;
+        result.destinations.clear();
         return result;
     }
     for (const std::wstring& root : volumes.roots()) {
@@ -140,6 +148,7 @@ PreFlight CheckPlan(const CopyJob& job, DestinationFolder& folders) {
             result.drive = root;
             result.neededBytes = needed;
             result.freeBytes = space.freeBytes;
+            result.destinations.clear();
             return result;
         }
     }

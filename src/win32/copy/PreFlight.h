@@ -9,11 +9,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/base/Seam.h"
 #include "core/job/CopyJob.h"
+#include "win32/copy/ExistingFile.h"
 #include "win32/paths/DestinationFolder.h"
 
 namespace velkast {
@@ -51,6 +53,10 @@ struct PreFlight {
     std::wstring drive;  // the root of a volume without room, and its counts
     std::uint64_t neededBytes = 0;
     std::uint64_t freeBytes = 0;
+    // Of a plan that is ready, for each entry: what stands at its destination,
+    // still open for the copy to take; empty where the copy looks again (a
+    // destination that an earlier entry has too: that one's copy replaces it).
+    std::vector<std::optional<ExistingFile>> destinations;
 };
 
 // Checks, in plan order, that every destination folder exists or can be made

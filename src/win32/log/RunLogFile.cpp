@@ -4,6 +4,7 @@
 
 #include "core/run/LogLine.h"
 #include "win32/errors/SystemErrorText.h"
+#include "win32/files/FileFacts.h"
 #include "win32/files/FinalPath.h"
 
 namespace velkast {
@@ -127,19 +128,19 @@ DWORD Refusal(HANDLE file, const std::wstring& fullPath) {
     if (GetFileType(file) != FILE_TYPE_DISK) {
         return ERROR_BAD_DEVICE;
     }
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(file, &information)) {
+    FileFacts facts;
+    if (!ReadFileFacts(file, facts)) {
         return GetLastError();
     }
-    if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    if (facts.attributes & FILE_ATTRIBUTE_DIRECTORY) {
         return kErrorDirectoryNotSupported;
     }
     // On Windows the handle of a symbolic link or a junction is the link's.
-    if (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    if (facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         return kErrorReparsePointEncountered;
     }
     // A hard link: the lines would land in the file of another name.
-    if (information.nNumberOfLinks != 1) {
+    if (facts.links != 1) {
         return ERROR_TOO_MANY_LINKS;
     }
     // Under Wine a link to a file opens as its target, a plain file; only

@@ -1,5 +1,6 @@
 #include "win32/paths/DestinationFolder.h"
 
+#include "win32/files/FileFacts.h"
 #include "win32/files/FinalPath.h"
 #include "win32/files/LinkTrust.h"
 #include "win32/paths/DirectoryTree.h"
@@ -154,11 +155,11 @@ DestinationFolder::Reach DestinationFolder::Hold(const std::wstring& level, bool
         const DWORD error = GetLastError();
         return Fail(level, IsFile(level) ? ERROR_ALREADY_EXISTS : error);
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(handle.get(), &info)) {
+    FileFacts facts;
+    if (!ReadFileFacts(handle.get(), facts)) {
         return Fail(level, GetLastError());
     }
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    if ((facts.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         // A file stands where the folder must be, as making it would say.
         return Fail(level, ERROR_ALREADY_EXISTS);
     }
@@ -166,7 +167,7 @@ DestinationFolder::Reach DestinationFolder::Hold(const std::wstring& level, bool
     // and only the name shows the link there (without its final backslash,
     // which would lead through the link as well).
     const DWORD named = GetFileAttributesW(WithoutFinalBackslash(level).c_str());
-    const bool link = ((info.dwFileAttributes | (named == INVALID_FILE_ATTRIBUTES ? 0 : named)) &
+    const bool link = ((facts.attributes | (named == INVALID_FILE_ATTRIBUTES ? 0 : named)) &
                        FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     UniqueFile target;
     if (link) {
@@ -177,8 +178,7 @@ DestinationFolder::Reach DestinationFolder::Hold(const std::wstring& level, bool
         if (!target) {
             return Fail(level, GetLastError());
         }
-        if (!GetFileInformationByHandle(target.get(), &info) ||
-            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        if (!ReadFileFacts(target.get(), facts) || (facts.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
             return Fail(level, ERROR_DIRECTORY);
         }
     }

@@ -1,9 +1,14 @@
-// Prints what the progress display costs the copy: the copy worker with the
-// copy dialog's display against a bare loop of CopyFileExW without a progress
-// routine, on the same files in the same run, for 2048 files of 64 KiB and
-// for one file of 1 GiB (fastest of several rounds each, alternating); and
-// the cost of one CopyProgressProc call while the dialog lives on another
-// thread.
+// Prints what the copy worker costs against the least that the same copy
+// needs, on the same files in the same run (fastest of several rounds each,
+// alternating), for 2048 files of 64 KiB and for one file of 1 GiB:
+// - new files (nothing at the destinations): the worker with the copy
+//   dialog's display, its check before the first file included, against a
+//   bare loop of CopyFileExW without a progress routine;
+// - replaced files (every destination exists): the worker against a bare
+//   loop of the least a safe replace does, CopyFileExW to a temporary file
+//   beside the destination, then MoveFileExW over it;
+// and the cost of one CopyProgressProc call while the dialog lives on
+// another thread.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -89,6 +94,19 @@ Files MakeFiles(const TempFolder& base, int count, std::size_t size) {
     return files;
 }
 
+// Empties the target folder, or fills it with the copies a round before left,
+// as the case wants; not timed.
+void Prepare(const Files& files, const std::wstring& target, bool replacing) {
+    CreateDirectoryW(target.c_str(), nullptr);
+    for (const auto& name : files.names) {
+        if (replacing) {
+            CopyFileW((files.source + name).c_str(), (target + name).c_str(), FALSE);
+        } else {
+            DeleteFileW((target + name).c_str());
+        }
+    }
+}
+
 double TimeWorker(HMODULE resources, const Files& files) {
     velkast::CopyJob job;
     for (const auto& name : files.names) {
@@ -103,34 +121,47 @@ double TimeWorker(HMODULE resources, const Files& files) {
     return Seconds(start);
 }
 
-double TimeBareLoop(const Files& files) {
-    CreateDirectoryW(files.bareTarget.c_str(), nullptr);
+double TimeBareLoop(const Files& files, bool replacing) {
+    const std::wstring temporary = files.bareTarget + L"~bare.tmp";
     const auto start = Clock::now();
     for (const auto& name : files.names) {
-        CopyFileExW((files.source + name).c_str(), (files.bareTarget + name).c_str(), nullptr, nullptr,
-                    nullptr, COPY_FILE_RESTARTABLE);
+        const std::wstring destination = files.bareTarget + name;
+        if (replacing) {
+            CopyFileExW((files.source + name).c_str(), temporary.c_str(), nullptr, nullptr, nullptr,
+                        COPY_FILE_RESTARTABLE);
+            MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING);
+        } else {
+            CopyFileExW((files.source + name).c_str(), destination.c_str(), nullptr, nullptr, nullptr,
+                        COPY_FILE_RESTARTABLE);
+        }
     }
     return Seconds(start);
 }
 
-void Compare(HMODULE resources, const char* label, int count, std::size_t size, int rounds) {
+void Compare(HMODULE resources, const char* label, int count, std::size_t size, bool replacing, int rounds) {
     const TempFolder base;
     const Files files = MakeFiles(base, count, size);
     double worker = 1e9;
     double bare = 1e9;
     for (int round = 0; round < rounds; ++round) {
-        // Each round overwrites the copies of the round before, as an update does.
+        const auto timeWorker = [&] {
+            Prepare(files, files.workerTarget, replacing);
+            worker = std::min(worker, TimeWorker(resources, files));
+        };
+        const auto timeBare = [&] {
+            Prepare(files, files.bareTarget, replacing);
+            bare = std::min(bare, TimeBareLoop(files, replacing));
+        };
         if (round % 2 == 0) {
-            bare = std::min(bare, TimeBareLoop(files));
-            worker = std::min(worker, TimeWorker(resources, files));
+            timeBare();
+            timeWorker();
         } else {
-            worker = std::min(worker, TimeWorker(resources, files));
-            bare = std::min(bare, TimeBareLoop(files));
+            timeWorker();
+            timeBare();
         }
     }
-    std::printf(
-        "%-22s worker with dialog %7.3f s, bare CopyFileExW loop %7.3f s, ratio %.2f (fastest of %d)\n",
-        label, worker, bare, worker / bare, rounds);
+    std::printf("%-34s worker with dialog %7.3f s, bare %s loop %7.3f s, ratio %.2f (fastest of %d)\n", label,
+                worker, replacing ? "copy-and-rename" : "CopyFileExW", bare, worker / bare, rounds);
 }
 
 // One progress call from a thread of its own while the dialog's thread (this
@@ -188,8 +219,10 @@ int main() {
     NoBoxes noBoxes;
     const velkast::ScopedOverride<velkast::MessageBoxHandler*> boxes(velkast::messageBoxSeam, &noBoxes);
 
-    Compare(resources, "2048 files of 64 KiB:", 2048, 64 << 10, 5);
-    Compare(resources, "1 file of 1 GiB:", 1, std::size_t{1} << 30, 3);
+    Compare(resources, "2048 new files of 64 KiB:", 2048, 64 << 10, false, 5);
+    Compare(resources, "2048 replaced files of 64 KiB:", 2048, 64 << 10, true, 5);
+    Compare(resources, "1 new file of 1 GiB:", 1, std::size_t{1} << 30, false, 5);
+    Compare(resources, "1 replaced file of 1 GiB:", 1, std::size_t{1} << 30, true, 5);
     TimeProgressCalls(resources);
     return 0;
 }

@@ -637,11 +637,7 @@ TEST_F(EndToEnd, CopyFailingInTheMiddle) {
     EXPECT_FALSE(Exists(install + L"third.dat"));
 }
 
-// A folder of the application swapped for a link while the dialog waits for
-// Start, as a user who may create folders there could swap it: the link leads
-// to a folder of that user's, and the copy must not write there. The check
-// before the first copy finds it: the folder box shows, and nothing is copied.
-const std::wstring kSwappedFolderUpdate =
+const std::wstring kThreeFileUpdate =
     L"[Update]\r\n"
     L"[SetParamter]\r\n"
     L"{KEY}\r\n"
@@ -653,6 +649,25 @@ const std::wstring kSwappedFolderUpdate =
     L"data\\second.dat\r\n"
     L"third.dat\r\n";
 
+// An update of three files, the second in a folder of its own; the first is
+// as big as the scenario wants.
+class EndToEndThreeFiles : public EndToEnd {
+protected:
+    void Package(std::size_t firstSize = 100) {
+        Script(kThreeFileUpdate);
+        WriteBytes(program + L"Report.txt", "report");
+        for (const auto& [name, contents] : Sources(firstSize)) {
+            WriteBytes(program + L"files\\" + name, contents);
+        }
+    }
+    // Each file of the update and what it holds.
+    static std::vector<std::pair<std::wstring, std::string>> Sources(std::size_t firstSize = 100) {
+        return {{L"first.dat", Contents(firstSize, 1)},
+                {L"data\\second.dat", Contents(200, 2)},
+                {L"third.dat", Contents(300, 3)}};
+    }
+};
+
 // The names of the entries of a folder.
 std::vector<std::wstring> FilesIn(const std::wstring& folder) {
     std::vector<std::wstring> names;
@@ -662,12 +677,12 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder) {
     return names;
 }
 
-TEST_F(EndToEnd, FolderSwappedForALinkBeforeStartIsNotWrittenThrough) {
-    Script(kSwappedFolderUpdate);
-    WriteBytes(program + L"Report.txt", "report");
-    WriteBytes(program + L"files\\first.dat", Contents(100, 1));
-    WriteBytes(program + L"files\\data\\second.dat", Contents(200, 2));
-    WriteBytes(program + L"files\\third.dat", Contents(300, 3));
+// A folder of the application swapped for a link while the dialog waits for
+// Start, as a user who may create folders there could swap it: the link leads
+// to a folder of that user's, and the copy must not write there. The check
+// before the first copy finds it: the folder box shows, and nothing is copied.
+TEST_F(EndToEndThreeFiles, FolderSwappedForALinkBeforeStartIsNotWrittenThrough) {
+    Package();
     WriteBytes(install + L"data\\second.dat", "old second");
     const std::wstring elsewhere = root / L"elsewhere\\";
     WriteBytes(elsewhere + L"second.dat", "the user's own file");
@@ -699,11 +714,8 @@ TEST_F(EndToEnd, FolderSwappedForALinkBeforeStartIsNotWrittenThrough) {
 // A run killed while it writes a file: the application's file is as it was,
 // and the temporary file, marked for deletion until it is put in place, goes
 // with the process.
-TEST_F(EndToEnd, KilledWhileWritingLeavesNoTemporaryFile) {
-    Script(kSwappedFolderUpdate);
-    WriteBytes(program + L"files\\first.dat", Contents(200000, 1));
-    WriteBytes(program + L"files\\data\\second.dat", Contents(200, 2));
-    WriteBytes(program + L"files\\third.dat", Contents(300, 3));
+TEST_F(EndToEndThreeFiles, KilledWhileWritingLeavesNoTemporaryFile) {
+    Package(200000);
     WriteBytes(install + L"first.dat", "old first");
     const auto process = Start();
     const HWND dialog = WaitForCopyDialog(*process);
@@ -726,12 +738,8 @@ TEST_F(EndToEnd, KilledWhileWritingLeavesNoTemporaryFile) {
 // A file of the application that another program holds (the application
 // still runs): the check before the first copy names it, the dialog shows it,
 // nothing is copied; once the program has let go, Retry copies everything.
-TEST_F(EndToEnd, FileInUseIsNamedAndRetryCopiesEverything) {
-    Script(kSwappedFolderUpdate);
-    WriteBytes(program + L"Report.txt", "report");
-    WriteBytes(program + L"files\\first.dat", Contents(100, 1));
-    WriteBytes(program + L"files\\data\\second.dat", Contents(200, 2));
-    WriteBytes(program + L"files\\third.dat", Contents(300, 3));
+TEST_F(EndToEndThreeFiles, FileInUseIsNamedAndRetryCopiesEverything) {
+    Package();
     WriteBytes(install + L"first.dat", "old first");
     WriteBytes(install + L"third.dat", "old third");
     velkast::UniqueFile held(
@@ -773,9 +781,9 @@ TEST_F(EndToEnd, FileInUseIsNamedAndRetryCopiesEverything) {
     EXPECT_EQ(view.percent, L"100 %");
     Press(dialog, IDC_EXIT);
     EXPECT_EQ(process->WaitForExit(), std::optional<DWORD>(0));
-    EXPECT_EQ(ReadBytes(install + L"first.dat"), Contents(100, 1));
-    EXPECT_EQ(ReadBytes(install + L"data\\second.dat"), Contents(200, 2));
-    EXPECT_EQ(ReadBytes(install + L"third.dat"), Contents(300, 3));
+    for (const auto& [name, contents] : Sources()) {
+        EXPECT_EQ(ReadBytes(install + name), contents) << Quoted(name);
+    }
 }
 
 // A drive without room for the update, found before the first file: the

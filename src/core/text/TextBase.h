@@ -49,6 +49,11 @@ public:
         return std::wstring_view(text() + start, end - start);
     }
 
+    // Whether the line with this 0-based index, counted with its line end,
+    // is longer than a line may be: the store keeps only its first 1023
+    // characters.
+    bool IsLineCut(std::uint32_t index) const { return RawLine(index).size() >= kLineCapacity; }
+
 protected:
     const wchar_t* text() const { return textBlock_.as<wchar_t>(); }
 

@@ -112,7 +112,7 @@ bool CTextLine::SetLine(std::uint32_t index) {
     // The raw length counts the line's own LF and a CR before it.
     const std::wstring_view raw = RawLine(index);
     auto length = static_cast<std::uint32_t>(raw.size());
-    if (length >= kLineCapacity) {
+    if (IsLineCut(index)) {
         wchar_t message[128];
         std::swprintf(message, sizeof(message) / sizeof(message[0]),
                       L"[CTextLine::SetLine]%d行目の文字数が多すぎます。\r\n", static_cast<int>(index + 1));

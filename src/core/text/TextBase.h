@@ -59,7 +59,7 @@ protected:
 
     std::uint32_t textSize_ = 0;    // bytes of the text buffer
     std::uint32_t textLength_ = 0;  // characters before the first NUL
-    HeapBlock textBlock_;           // the decoded text, then the bytes it came from
+    HeapBlock textBlock_;           // the decoded text, from the private heap
     std::uint32_t lineCount_ = 0;
     std::vector<std::uint32_t> lineStarts_;
     std::uint32_t fieldCursor_ = 0;

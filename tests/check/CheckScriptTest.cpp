@@ -376,7 +376,7 @@ TEST(ScriptCheck, ExampleReportAsText) {
 TEST(ScriptCheck, RefusalNamesTheUpdatersBoxes) {
     const CheckReport missingRoot = Check(Script({"launch"}) + Block("Software\\Nowhere", "None", "1"));
     ASSERT_TRUE(missingRoot.refusal);
-    EXPECT_EQ(ToUtf8(std::wstring(missingRoot.diagnostics.at(0).text.view())),
+    EXPECT_EQ(ToUtf8(missingRoot.diagnostics.at(0).text),
               "required block without a valid install root (no INSTALLDIR value for the key "
               "\"Software\\Nowhere\" under HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE): the updater shows "
               "\"message\" and stops");

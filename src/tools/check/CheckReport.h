@@ -16,28 +16,11 @@ namespace velkast::check {
 
 enum class Severity { Error, Warning, Note };
 
-// What a diagnostic says. Many are fixed sentences of the checker, said once
-// for each of thousands of lines: those are kept where they stand, and only
-// the texts made for the script are held in a string of their own.
-class DiagnosticText {
-public:
-    template <std::size_t N>
-    DiagnosticText(const wchar_t (&sentence)[N]) : fixed_(sentence, N - 1) {}
-    DiagnosticText(std::wstring made) : made_(std::move(made)), isMade_(true) {}
-
-    std::wstring_view view() const { return isMade_ ? std::wstring_view(made_) : fixed_; }
-
-private:
-    std::wstring_view fixed_;
-    std::wstring made_;
-    bool isMade_ = false;
-};
-
 struct Diagnostic {
     std::uint32_t line = 0;  // 1-based physical line; 0 for the file as a whole
     Severity severity = Severity::Note;
     std::string_view code;  // a stable name, such as "near-miss-header": a literal of the checker
-    DiagnosticText text;
+    std::wstring text;
 };
 
 // One of the builder's boxes.

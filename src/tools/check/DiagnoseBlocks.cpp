@@ -92,11 +92,9 @@ void RootLine(Diagnosis& d, const BlockLineTrace& line, bool folder) {
     }
     if (!rest.empty() && IsSpace(rest.back())) {
         if (!d.CommentCut(line.line)) {
-            d.out.Add(
-                line.line, Severity::Warning, "spaces",
-                std::wstring(
-                    folder ? L"the folder line ends with spaces: the updater joins them to every file name"
-                           : L"the post-process line ends with spaces: the updater keeps them in the path"));
+            d.out.Add(line.line, Severity::Warning, "spaces",
+                      folder ? L"the folder line ends with spaces: the updater joins them to every file name"
+                             : L"the post-process line ends with spaces: the updater keeps them in the path");
         }
     } else if (folder && !rest.empty() && rest.back() != L'\\' && rest.back() != L'/') {
         d.out.Add(line.line, Severity::Warning, "folder-no-backslash",
@@ -151,13 +149,12 @@ void BlockLineChecks(Diagnosis& d, const BlockLineTrace& line, const BlockTrace&
 
 void Block(Diagnosis& d, const BlockTrace& block) {
     if (!block.complete) {
-        d.out.Add(
-            block.header, Severity::Warning, "ends-in-block",
-            std::wstring(block.usedLastFields
-                             ? L"the script ends inside this block: the updater reads its missing lines "
-                               L"from the text after the tabs of the last line, or as empty text"
-                             : L"the script ends inside this block: the updater reads its missing lines "
-                               L"as empty text"));
+        d.out.Add(block.header, Severity::Warning, "ends-in-block",
+                  block.usedLastFields
+                      ? L"the script ends inside this block: the updater reads its missing lines from the "
+                        L"text after the tabs of the last line, or as empty text"
+                      : L"the script ends inside this block: the updater reads its missing lines as empty "
+                        L"text");
     }
     if (block.parameter) {
         RootNotes(d, d.report.blocks[block.index]);

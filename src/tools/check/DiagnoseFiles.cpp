@@ -46,13 +46,9 @@ void FileLines(Diagnosis& d) {
             d.out.Add(dropped.line, Severity::Warning, "dropped-before-block",
                       L"this file line comes before any parameter block: the updater ignores it");
         } else {
-            // Said for every line of such a block: made in one piece.
-            std::wstring text;
-            text.reserve(72);
-            text += L"file line ignored: the block at line ";
-            AppendDecimal(text, dropped.block);
-            text += L" has no valid install root here";
-            d.out.Add(dropped.line, Severity::Note, "dropped", std::move(text));
+            d.out.Add(dropped.line, Severity::Note, "dropped",
+                      L"file line ignored: the block at line " + Number(dropped.block) +
+                          L" has no valid install root here");
         }
     }
     std::map<std::wstring, std::uint32_t> copies;

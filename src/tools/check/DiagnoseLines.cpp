@@ -43,11 +43,10 @@ void Lexical(Diagnosis& d, std::uint32_t line, const LineView& view) {
     }
     if (view.moreFields && d.trace.lastFieldLines.count(line) == 0) {
         const bool tab = view.kept.find(L'\t') != std::wstring::npos;
-        std::wstring text = tab ? L"text after a tab is ignored" : L"text after a carriage return is ignored";
-        text += L": the updater reads only ";
-        text += Quote(*view.FirstField());
-        text += L" from this line";
-        d.out.Add(line, Severity::Warning, "text-after-tab", std::move(text));
+        d.out.Add(
+            line, Severity::Warning, "text-after-tab",
+            std::wstring(tab ? L"text after a tab is ignored" : L"text after a carriage return is ignored") +
+                L": the updater reads only " + Quote(*view.FirstField()) + L" from this line");
     }
 }
 

@@ -19,7 +19,7 @@ namespace velkast::check {
 class Diagnostics {
 public:
     explicit Diagnostics(std::vector<Diagnostic>& list) : list_(list) {}
-    void Add(std::uint32_t line, Severity severity, const char* code, DiagnosticText text) {
+    void Add(std::uint32_t line, Severity severity, const char* code, std::wstring text) {
         list_.push_back(Diagnostic{line, severity, code, std::move(text)});
     }
 

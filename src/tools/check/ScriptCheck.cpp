@@ -29,10 +29,7 @@ void Finish(CheckReport& report, std::vector<Diagnostic>& list) {
     const auto before = [](const Diagnostic& a, const Diagnostic& b) {
         return a.line != b.line ? a.line < b.line : a.severity < b.severity;
     };
-    // Often they come in order already, and sorting takes a buffer.
-    if (!std::is_sorted(list.begin(), list.end(), before)) {
-        std::stable_sort(list.begin(), list.end(), before);
-    }
+    std::stable_sort(list.begin(), list.end(), before);
     report.diagnostics = std::move(list);
 }
 
@@ -56,8 +53,6 @@ CheckReport CheckScript(const std::string& bytes,
     report.scriptName = scriptName;
     report.programFolder = system.ShownPath(programFolder);
     std::vector<Diagnostic> list;
-    // Room for the diagnostics of a script of a few lines each.
-    list.reserve(std::min<std::size_t>(bytes.size() / 16, 4096) + 8);
     Diagnostics out(list);
     CheckEncoding(bytes, out);
 
@@ -91,12 +86,6 @@ CheckReport CheckScript(const std::string& bytes,
     job.programFolder = programFolder;
     RecordingSystem recorder(system);
     Trace trace(report, system);
-    // Room for what the builder reports of each line, so that its records
-    // are not moved as they grow.
-    trace.fileLines.reserve(views.size());
-    trace.dropped.reserve(views.size());
-    trace.blockLines.reserve(views.size());
-    trace.uses.Reserve(views.size() + 1);
     trace.uses.Set(launch.line, {LineUse::Use::Launch});
     report.accepted = CopyPlanBuilder(store, job, recorder, &trace).Build();
     if (!trace.postProcesses.empty()) {

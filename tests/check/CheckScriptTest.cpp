@@ -110,7 +110,7 @@ std::vector<std::string> Summary(const CheckReport& report) {
     std::vector<std::string> lines;
     for (const Diagnostic& d : report.diagnostics) {
         lines.push_back(std::to_string(d.line) + " " + ToUtf8(SeverityName(d.severity)) + " " +
-                        std::string(d.code));
+                        std::string(CodeName(d.code)));
     }
     return lines;
 }
@@ -135,7 +135,8 @@ TEST_P(CheckScripts, VerdictAndDiagnostics) {
     EXPECT_EQ(report.ExitStatus(), c.exitStatus);
     EXPECT_EQ(report.accepted, c.refusal.empty());
     if (report.refusal) {
-        EXPECT_EQ(std::to_string(report.refusal->line) + " " + report.refusal->code, c.refusal);
+        EXPECT_EQ(std::to_string(report.refusal->line) + " " + std::string(CodeName(report.refusal->code)),
+                  c.refusal);
     }
     EXPECT_EQ(Summary(report), c.diagnostics) << ToUtf8(FormatText(report));
 }

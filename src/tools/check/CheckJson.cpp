@@ -90,7 +90,7 @@ void BoxJson(JsonWriter& json, const PlanBox& box) {
 void RefusalJson(JsonWriter& json, const RefusalReport& refusal) {
     json.BeginObject();
     json.Key(L"line").Number(refusal.line);
-    json.Key(L"code").AsciiString(refusal.code);
+    json.Key(L"code").AsciiString(CodeName(refusal.code));
     if (refusal.systemError.empty()) {
         json.Key(L"systemError").Null();
     } else {
@@ -105,7 +105,7 @@ void DiagnosticJson(JsonWriter& json, const Diagnostic& diagnostic) {
     json.BeginObject();
     json.Key(L"line").Number(diagnostic.line);
     json.Key(L"severity").String(SeverityName(diagnostic.severity));
-    json.Key(L"code").AsciiString(diagnostic.code);
+    json.Key(L"code").AsciiString(CodeName(diagnostic.code));
     json.Key(L"text").String(diagnostic.text);
     json.EndObject();
 }

@@ -17,7 +17,7 @@ namespace {
 
 // Start-up's refusal of a script that it cannot read or that has no line
 // with content: its one box.
-RefusalReport MissingScript(std::uint32_t line, const char* code) {
+RefusalReport MissingScript(std::uint32_t line, DiagnosticCode code) {
     RefusalReport refusal;
     refusal.line = line;
     refusal.code = code;
@@ -38,10 +38,11 @@ void Finish(CheckReport& report, std::vector<Diagnostic>& list) {
 CheckReport UnreadableScript(const std::wstring& scriptName, const std::wstring& reason) {
     CheckReport report;
     report.scriptName = scriptName;
-    report.refusal = MissingScript(0, "unreadable");
-    report.diagnostics.push_back(Diagnostic{0, Severity::Error, "unreadable",
-                                            L"cannot read the script (" + reason + L"): the updater shows " +
-                                                BoxesText(*report.refusal, true) + L" and stops"});
+    report.refusal = MissingScript(0, DiagnosticCode::Unreadable);
+    Diagnostics(report.diagnostics)
+        .Add(0, DiagnosticCode::Unreadable,
+             L"cannot read the script (" + reason + L"): the updater shows " +
+                 BoxesText(*report.refusal, true) + L" and stops");
     return report;
 }
 
@@ -61,8 +62,8 @@ CheckReport CheckScript(const std::string& bytes,
     CTextLine store;
     if (bytes.size() >= CTextBase::kInvalidFileSize ||
         !store.Load(bytes.data(), static_cast<std::uint32_t>(bytes.size()))) {
-        report.refusal = MissingScript(1, "no-content");
-        out.Add(1, Severity::Error, "no-content",
+        report.refusal = MissingScript(1, DiagnosticCode::NoContent);
+        out.Add(1, DiagnosticCode::NoContent,
                 L"the script has no line with content: the updater shows " +
                     BoxesText(*report.refusal, true) + L" and stops");
         Finish(report, list);

@@ -80,7 +80,11 @@ const wchar_t* NearMissHeader(const std::wstring& text) {
     constexpr std::size_t kMaxEdits = 2;
     const std::wstring folded = Folded(text);
     for (const wchar_t* header : kHeaders) {
-        if (text != header && Distance(folded, Folded(header)) <= kMaxEdits) {
+        // Each character that one text has more than the other takes an edit.
+        const std::wstring target = Folded(header);
+        const std::size_t longer = std::max(folded.size(), target.size());
+        const std::size_t shorter = std::min(folded.size(), target.size());
+        if (text != header && longer - shorter <= kMaxEdits && Distance(folded, target) <= kMaxEdits) {
             return header;
         }
     }

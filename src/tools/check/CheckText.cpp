@@ -1,7 +1,6 @@
 #include "tools/check/CheckText.h"
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
 #include <vector>
 

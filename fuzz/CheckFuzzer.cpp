@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++lines;
     }
     for (const velkast::check::Diagnostic& diagnostic : report.diagnostics) {
-        if (diagnostic.line > lines || diagnostic.code.empty() || diagnostic.text.view().empty()) {
+        if (diagnostic.line > lines || !velkast::check::KindOf(diagnostic.code).Allows(diagnostic.severity) ||
+            diagnostic.text.empty()) {
             std::abort();
         }
     }

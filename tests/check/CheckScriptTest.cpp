@@ -110,7 +110,7 @@ std::vector<std::string> Summary(const CheckReport& report) {
     std::vector<std::string> lines;
     for (const Diagnostic& d : report.diagnostics) {
         lines.push_back(std::to_string(d.line) + " " + ToUtf8(SeverityName(d.severity)) + " " +
-                        std::string(d.code));
+                        std::string(CodeName(d.code)));
     }
     return lines;
 }
@@ -135,7 +135,8 @@ TEST_P(CheckScripts, VerdictAndDiagnostics) {
     EXPECT_EQ(report.ExitStatus(), c.exitStatus);
     EXPECT_EQ(report.accepted, c.refusal.empty());
     if (report.refusal) {
-        EXPECT_EQ(std::to_string(report.refusal->line) + " " + report.refusal->code, c.refusal);
+        EXPECT_EQ(std::to_string(report.refusal->line) + " " + std::string(CodeName(report.refusal->code)),
+                  c.refusal);
     }
     EXPECT_EQ(Summary(report), c.diagnostics) << ToUtf8(FormatText(report));
 }
@@ -376,7 +377,7 @@ TEST(ScriptCheck, ExampleReportAsText) {
 TEST(ScriptCheck, RefusalNamesTheUpdatersBoxes) {
     const CheckReport missingRoot = Check(Script({"launch"}) + Block("Software\\Nowhere", "None", "1"));
     ASSERT_TRUE(missingRoot.refusal);
-    EXPECT_EQ(ToUtf8(std::wstring(missingRoot.diagnostics.at(0).text.view())),
+    EXPECT_EQ(ToUtf8(missingRoot.diagnostics.at(0).text),
               "required block without a valid install root (no INSTALLDIR value for the key "
               "\"Software\\Nowhere\" under HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE): the updater shows "
               "\"message\" and stops");

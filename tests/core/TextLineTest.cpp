@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -220,20 +222,21 @@ TEST(TextLine, OverlongLineIsCutWithDebuggerMessage) {
         std::string bytes;
         std::wstring message;
         std::string firstField;
+        std::optional<std::uint32_t> cutLine;  // the 0-based index of the line the store cuts
     };
     const std::wstring line1 = L"[CTextLine::SetLine]1行目の文字数が多すぎます。\r\n";
     const Case cases[] = {
         // 1021 characters and CR LF: 1023 in all, no message.
-        {Repeat('a', 1021) + "\r\n", L"", Repeat('a', 1021)},
+        {Repeat('a', 1021) + "\r\n", L"", Repeat('a', 1021), std::nullopt},
         // 1022 and CR LF: 1024; the line keeps its CR, which reads as a trailing separator.
-        {Repeat('b', 1022) + "\r\nnext", line1, Repeat('b', 1022)},
+        {Repeat('b', 1022) + "\r\nnext", line1, Repeat('b', 1022), 0},
         // The rest of a long line is dropped, not made a line of its own.
-        {Repeat('c', 2000) + "\nnext", line1, Repeat('c', 1023)},
+        {Repeat('c', 2000) + "\nnext", line1, Repeat('c', 1023), 0},
         // CR-only line ends make one long line.
-        {Repeat('d', 600) + "\r" + Repeat('e', 600), line1, Repeat('d', 600)},
+        {Repeat('d', 600) + "\r" + Repeat('e', 600), line1, Repeat('d', 600), 0},
         // The number counts every physical line, blank and comment lines too.
         {"\r\n// c\r\n" + Repeat('f', 1500), L"[CTextLine::SetLine]3行目の文字数が多すぎます。\r\n",
-         Repeat('f', 1023)},
+         Repeat('f', 1023), 2},
     };
     for (const auto& c : cases) {
         DebugOutputCapture capture;
@@ -243,6 +246,10 @@ TEST(TextLine, OverlongLineIsCutWithDebuggerMessage) {
         const char* field = store.GetField();
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(std::string(field), c.firstField);
+        // The store tells which line it cuts, and no line past the last is cut.
+        for (std::uint32_t i = 0; i <= store.lineCount(); ++i) {
+            EXPECT_EQ(store.IsLineCut(i), c.cutLine == i) << "line index " << i;
+        }
     }
 }
 

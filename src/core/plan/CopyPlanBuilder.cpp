@@ -1,7 +1,5 @@
 #include "core/plan/CopyPlanBuilder.h"
 
-#include <optional>
-
 #include "core/paths/FolderPart.h"
 #include "core/paths/InstallRoot.h"
 #include "core/plan/CheckList.h"
@@ -45,26 +43,21 @@ CopyPlanBuilder::Step CopyPlanBuilder::Refuse(PlanObserver::Refusal why) {
     return Step::Fail;
 }
 
-// The next field of the current line, widened into the text; false, with the
-// text empty, when the line has no more fields.
-bool CopyPlanBuilder::Field(std::wstring& text) {
+std::optional<std::wstring> CopyPlanBuilder::Field() {
     const char* field = script_.GetField();
     if (field == nullptr) {
-        text.clear();
-        return false;
+        return std::nullopt;
     }
-    WidenAnsi(field, text);
-    return true;
+    return WidenAnsi(field);
 }
 
 // The lines of a block are read whatever they hold; past the end of the
 // script they read as the next field of its last line, or as empty text.
-// The text stays valid until the next line of a block is read.
-const std::wstring& CopyPlanBuilder::BlockLine(PlanObserver::BlockLine which) {
+std::wstring CopyPlanBuilder::BlockLine(PlanObserver::BlockLine which) {
     const bool present = script_.NextLine();
-    Field(blockLine_);
-    observer_.BlockLineRead(Line(), which, blockLine_, present);
-    return blockLine_;
+    std::wstring text = Field().value_or(std::wstring());
+    observer_.BlockLineRead(Line(), which, text, present);
+    return text;
 }
 
 bool CopyPlanBuilder::Build() {
@@ -72,22 +65,22 @@ bool CopyPlanBuilder::Build() {
         if (!script_.NextLine()) {
             return Finish();
         }
-        const std::wstring& line = line_;
-        if (!Field(line_)) {
-            observer_.LineRead(Line(), PlanObserver::LineKind::NoText, line);
+        const std::optional<std::wstring> line = Field();
+        if (!line) {
+            observer_.LineRead(Line(), PlanObserver::LineKind::NoText, std::wstring());
             observer_.Refused(Line(), PlanObserver::Refusal::NoText);
             return false;
         }
         Step step;
-        if (line == kParameterHeader) {
-            observer_.LineRead(Line(), PlanObserver::LineKind::ParameterHeader, line);
+        if (*line == kParameterHeader) {
+            observer_.LineRead(Line(), PlanObserver::LineKind::ParameterHeader, *line);
             step = ReadParameterBlock();
-        } else if (line == kPostProcessHeader) {
-            observer_.LineRead(Line(), PlanObserver::LineKind::PostProcessHeader, line);
+        } else if (*line == kPostProcessHeader) {
+            observer_.LineRead(Line(), PlanObserver::LineKind::PostProcessHeader, *line);
             step = ReadPostProcessBlock();
         } else {
-            observer_.LineRead(Line(), PlanObserver::LineKind::FileLine, line);
-            step = ReadFileLine(line);
+            observer_.LineRead(Line(), PlanObserver::LineKind::FileLine, *line);
+            step = ReadFileLine(*line);
         }
         if (step == Step::Fail) {
             return false;
@@ -106,10 +99,8 @@ CopyPlanBuilder::Step CopyPlanBuilder::ReadParameterBlock() {
     }
     blockRead_ = true;
 
-    // Each line of the block is done with before the next is read into the
-    // same text.
     using Verdict = PlanObserver::RootVerdict;
-    const std::wstring& key = BlockLine(PlanObserver::BlockLine::RegistryKey);
+    const std::wstring key = BlockLine(PlanObserver::BlockLine::RegistryKey);
     const bool userRoot = GetInstallDir(system_, key, RegistryHive::CurrentUser);
     rootValid_ = userRoot || GetInstallDir(system_, key, RegistryHive::LocalMachine);
     if (rootValid_) {
@@ -118,7 +109,7 @@ CopyPlanBuilder::Step CopyPlanBuilder::ReadParameterBlock() {
                                    targetRoot_);
     }
 
-    const std::wstring& checkList = BlockLine(PlanObserver::BlockLine::CheckList);
+    const std::wstring checkList = BlockLine(PlanObserver::BlockLine::CheckList);
     Verdict verdict = rootValid_ ? Verdict::Unchecked : Verdict::NotFound;
     if (rootValid_ && checkList != kNoCheckList) {
         rootValid_ = VerifyRoot(checkList);
@@ -129,13 +120,13 @@ CopyPlanBuilder::Step CopyPlanBuilder::ReadParameterBlock() {
     rootMode_ =
         static_cast<std::uint8_t>(ParseScriptNumber(BlockLine(PlanObserver::BlockLine::RootMode)) & 0xFF);
     observer_.RootModeRead(Line(), rootMode_);
-    const std::wstring& message = BlockLine(PlanObserver::BlockLine::Message);
+    const std::wstring message = BlockLine(PlanObserver::BlockLine::Message);
     if (rootMode_ == kRootRequired && !rootValid_) {
         system_.ShowPlanMessage(message, nullptr);
         return Refuse(PlanObserver::Refusal::RootRequired);
     }
 
-    const std::wstring& folder = BlockLine(PlanObserver::BlockLine::Folder);
+    const std::wstring folder = BlockLine(PlanObserver::BlockLine::Folder);
     if (folder.find(kRootMarker) == std::wstring::npos) {
         system_.ShowPlanMessage(L"ディレクトリ設定が不正です", nullptr);
         return Refuse(PlanObserver::Refusal::FolderMarker);
@@ -162,7 +153,7 @@ bool CopyPlanBuilder::VerifyRoot(const std::wstring& checkList) {
 }
 
 CopyPlanBuilder::Step CopyPlanBuilder::ReadPostProcessBlock() {
-    const std::wstring& line = BlockLine(PlanObserver::BlockLine::PostProcess);
+    const std::wstring line = BlockLine(PlanObserver::BlockLine::PostProcess);
     if (line.find(kRootMarker) == std::wstring::npos) {
         system_.ShowPlanMessage(L"後処理のディレクトリ設定が不正です", nullptr);
         return Refuse(PlanObserver::Refusal::PostProcessMarker);

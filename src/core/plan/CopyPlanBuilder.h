@@ -6,6 +6,7 @@
 // be read. An observer, when one is given, is told of each decision.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/job/CopyJob.h"
@@ -42,8 +43,8 @@ public:
 private:
     enum class Step { Continue, Finish, Fail };
 
-    bool Field(std::wstring& text);
-    const std::wstring& BlockLine(PlanObserver::BlockLine which);
+    std::optional<std::wstring> Field();
+    std::wstring BlockLine(PlanObserver::BlockLine which);
     Step ReadParameterBlock();
     Step ReadPostProcessBlock();
     Step ReadFileLine(const std::wstring& line);
@@ -62,11 +63,6 @@ private:
     std::wstring targetRoot_;
     std::wstring sourceFolder_;
     bool blockRead_ = false;  // for the observer only
-    // The texts that the fields of the script are widened into, kept from
-    // one line to the next for their room: the first field of the line read
-    // last, and the line of a block read last.
-    std::wstring line_;
-    std::wstring blockLine_;
 };
 
 }  // namespace velkast

@@ -32,30 +32,28 @@ bool CTextBase::Load(const void* bytes, std::uint32_t length) {
         return false;
     }
 
-    // The conversion reads the bytes with a terminating NUL after them, so it
-    // is given a copy that has one. The copy takes the same block as the
-    // decoded text, after the text's own room: one block from the heap, and
-    // the two never overlap.
-    const auto blockBytes = static_cast<std::size_t>(textBytes + units);
-    if (blockBytes != textBytes + units) {
+    // The conversion reads the bytes with a terminating NUL after them: a
+    // copy of them in a zero-filled block of one byte more has it.
+    HeapBlock copy(static_cast<std::size_t>(units));
+    if (!copy) {
         Clear();
         return false;
     }
+    if (length != 0) {
+        std::memcpy(copy.get(), bytes, length);
+    }
+
     Clear();
     textSize_ = static_cast<std::uint32_t>(textBytes);
-    textBlock_ = HeapBlock(blockBytes);
+    textBlock_ = HeapBlock(textSize_);
     if (!textBlock_) {
         Clear();
         return false;
     }
     wchar_t* const text = textBlock_.as<wchar_t>();
-    char* const copy = textBlock_.as<char>() + textSize_;
-    if (length != 0) {
-        std::memcpy(copy, bytes, length);
-    }
-    copy[length] = '\0';
-    platform::AnsiToWide(platform::AnsiPage::System, copy, static_cast<int>(units), text,
+    platform::AnsiToWide(platform::AnsiPage::System, copy.as<char>(), static_cast<int>(units), text,
                          static_cast<int>(units));
+    copy.reset();
     // The converted terminator ends the text, as does a NUL byte in the file.
     // The last element stays out of the count, so that the character after
     // the text can always be read, whatever the conversion produced.

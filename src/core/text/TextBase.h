@@ -49,12 +49,17 @@ public:
         return std::wstring_view(text() + start, end - start);
     }
 
+    // Whether the line with this 0-based index, counted with its line end,
+    // is longer than a line may be: the store keeps only its first 1023
+    // characters.
+    bool IsLineCut(std::uint32_t index) const { return RawLine(index).size() >= kLineCapacity; }
+
 protected:
     const wchar_t* text() const { return textBlock_.as<wchar_t>(); }
 
     std::uint32_t textSize_ = 0;    // bytes of the text buffer
     std::uint32_t textLength_ = 0;  // characters before the first NUL
-    HeapBlock textBlock_;           // the decoded text, then the bytes it came from
+    HeapBlock textBlock_;           // the decoded text, from the private heap
     std::uint32_t lineCount_ = 0;
     std::vector<std::uint32_t> lineStarts_;
     std::uint32_t fieldCursor_ = 0;

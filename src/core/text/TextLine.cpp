@@ -1,6 +1,5 @@
 #include "core/text/TextLine.h"
 
-#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -23,38 +22,21 @@ bool IsLowSurrogate(wchar_t c) {
 
 // How many wide characters of the field fit into maxBytes in the ANSI code
 // page, counting whole characters only, so that a double-byte character (or
-// a surrogate pair) is never split. The code page converts each character on
-// its own, so a piece of the field takes the bytes of its characters, and
-// every character of text decoded from it takes one byte at least: the field
-// is measured a piece at a time, each as long as the room left, and a piece
-// that does not fit is halved, down to the one character that ends the
-// prefix.
+// a surrogate pair) is never split.
 int FittingPrefix(const wchar_t* field, int length, int maxBytes) {
-    int fitted = 0;
-    int room = maxBytes;
-    int piece = room;
-    while (fitted < length && room > 0) {
-        int end = fitted + std::min(piece, length - fitted);
-        // A piece never ends between the halves of a surrogate pair; a pair
-        // alone is one character.
-        if (end < length && IsHighSurrogate(field[end - 1]) && IsLowSurrogate(field[end])) {
-            end += end - 1 == fitted ? 1 : -1;
-        }
-        const int units = end - fitted;
-        const int needed =
-            platform::WideToAnsi(platform::AnsiPage::System, field + fitted, units, nullptr, 0);
-        if (needed > 0 && needed <= room) {
-            fitted = end;
-            room -= needed;
-            piece = room;
-        } else if (units == 1 ||
-                   (units == 2 && IsHighSurrogate(field[fitted]) && IsLowSurrogate(field[end - 1]))) {
+    int bytes = 0;
+    int i = 0;
+    while (i < length) {
+        const int units =
+            (IsHighSurrogate(field[i]) && i + 1 < length && IsLowSurrogate(field[i + 1])) ? 2 : 1;
+        const int needed = platform::WideToAnsi(platform::AnsiPage::System, field + i, units, nullptr, 0);
+        if (needed <= 0 || bytes + needed > maxBytes) {
             break;
-        } else {
-            piece = units / 2;
         }
+        bytes += needed;
+        i += units;
     }
-    return fitted;
+    return i;
 }
 
 // The length of a line's content: the line ends before its LF, and before
@@ -112,7 +94,7 @@ bool CTextLine::SetLine(std::uint32_t index) {
     // The raw length counts the line's own LF and a CR before it.
     const std::wstring_view raw = RawLine(index);
     auto length = static_cast<std::uint32_t>(raw.size());
-    if (length >= kLineCapacity) {
+    if (IsLineCut(index)) {
         wchar_t message[128];
         std::swprintf(message, sizeof(message) / sizeof(message[0]),
                       L"[CTextLine::SetLine]%d行目の文字数が多すぎます。\r\n", static_cast<int>(index + 1));

@@ -12,19 +12,18 @@ using Verdict = PlanObserver::RootVerdict;
 
 // One line of text output: line breaks and tabs of the script's texts are
 // written as escapes, so that every diagnostic stays on one line.
-void AppendEscaped(std::wstring& out, std::wstring_view text) {
-    const wchar_t* plain = text.data();
-    const wchar_t* const end = text.data() + text.size();
-    for (const wchar_t* at = plain; at != end; ++at) {
-        const wchar_t c = *at;
-        if (c != L'\n' && c != L'\r' && c != L'\t') {
-            continue;
+void AppendEscaped(std::wstring& out, const std::wstring& text) {
+    for (const wchar_t c : text) {
+        if (c == L'\n') {
+            out += L"\\n";
+        } else if (c == L'\r') {
+            out += L"\\r";
+        } else if (c == L'\t') {
+            out += L"\\t";
+        } else {
+            out.push_back(c);
         }
-        out.append(plain, static_cast<std::size_t>(at - plain));
-        plain = at + 1;
-        out += c == L'\n' ? L"\\n" : c == L'\r' ? L"\\r" : L"\\t";
     }
-    out.append(plain, static_cast<std::size_t>(end - plain));
 }
 
 // The root mode's name, with its number where the name does not tell it.
@@ -37,20 +36,13 @@ std::wstring Plural(std::size_t count, const wchar_t* noun) {
     return std::to_wstring(count) + L" " + noun + (count == 1 ? L"" : L"s");
 }
 
-// "Update.up:12: warning: text", appended piece by piece: reports of
-// generated scripts run to thousands of these.
-void AppendDiagnosticLine(std::wstring& out, const CheckReport& report, const Diagnostic& diagnostic) {
-    AppendEscaped(out, report.scriptName);
-    out.push_back(L':');
+// "Update.up:12: warning: text".
+std::wstring DiagnosticLine(const CheckReport& report, const Diagnostic& diagnostic) {
+    std::wstring text = report.scriptName + L":";
     if (diagnostic.line != 0) {
-        AppendDecimal(out, diagnostic.line);
-        out.push_back(L':');
+        text += std::to_wstring(diagnostic.line) + L":";
     }
-    out.push_back(L' ');
-    out += SeverityName(diagnostic.severity);
-    out += L": ";
-    AppendEscaped(out, diagnostic.text.view());
-    out.push_back(L'\n');
+    return text + L" " + SeverityName(diagnostic.severity) + L": " + diagnostic.text;
 }
 
 std::wstring InstallRootLine(const BlockReport& block) {
@@ -86,24 +78,10 @@ std::wstring ResultLine(const CheckReport& report) {
     return text + L"; " + counts;
 }
 
-// Room for the whole report at once: its longest texts, and what each line
-// adds to them.
-std::size_t TextRoom(const CheckReport& report) {
-    std::size_t room = 512 + report.blocks.size() * 256;
-    for (const FileReport& file : report.files) {
-        room += file.source.size() + file.destination.size() + 64;
-    }
-    for (const Diagnostic& diagnostic : report.diagnostics) {
-        room += report.scriptName.size() + diagnostic.text.view().size() + 32;
-    }
-    return room;
-}
-
 }  // namespace
 
 std::wstring FormatText(const CheckReport& report) {
     std::wstring out;
-    out.reserve(TextRoom(report));
     const auto line = [&](const std::wstring& text) {
         AppendEscaped(out, text);
         out.push_back(L'\n');
@@ -139,7 +117,7 @@ std::wstring FormatText(const CheckReport& report) {
              Plural(static_cast<std::size_t>(report.totalBytes), L"byte"));
     }
     for (const Diagnostic& diagnostic : report.diagnostics) {
-        AppendDiagnosticLine(out, report, diagnostic);
+        line(DiagnosticLine(report, diagnostic));
     }
     if (report.accepted || report.refusal) {
         line(ResultLine(report));

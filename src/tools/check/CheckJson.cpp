@@ -90,7 +90,7 @@ void BoxJson(JsonWriter& json, const PlanBox& box) {
 void RefusalJson(JsonWriter& json, const RefusalReport& refusal) {
     json.BeginObject();
     json.Key(L"line").Number(refusal.line);
-    json.Key(L"code").AsciiString(refusal.code);
+    json.Key(L"code").AsciiString(CodeName(refusal.code));
     if (refusal.systemError.empty()) {
         json.Key(L"systemError").Null();
     } else {
@@ -105,29 +105,15 @@ void DiagnosticJson(JsonWriter& json, const Diagnostic& diagnostic) {
     json.BeginObject();
     json.Key(L"line").Number(diagnostic.line);
     json.Key(L"severity").String(SeverityName(diagnostic.severity));
-    json.Key(L"code").AsciiString(diagnostic.code);
-    json.Key(L"text").String(diagnostic.text.view());
+    json.Key(L"code").AsciiString(CodeName(diagnostic.code));
+    json.Key(L"text").String(diagnostic.text);
     json.EndObject();
-}
-
-// Room for the whole report at once: its longest texts, and what each part
-// adds to them in names, escapes and indentation.
-std::size_t JsonRoom(const CheckReport& report) {
-    std::size_t room = 1024 + report.blocks.size() * 512;
-    for (const FileReport& file : report.files) {
-        room += file.fileLine.size() + file.source.size() + file.destination.size() + 192;
-    }
-    for (const Diagnostic& diagnostic : report.diagnostics) {
-        room += diagnostic.text.view().size() + diagnostic.code.size() + 96;
-    }
-    return room;
 }
 
 }  // namespace
 
 std::wstring FormatJson(const CheckReport& report) {
     std::wstring text;
-    text.reserve(JsonRoom(report));
     JsonWriter json(text);
     json.BeginObject();
     json.Key(L"script").String(report.scriptName);

@@ -58,17 +58,6 @@ const Name<Which, WideName> kBlockLines[] = {
     {Which::PostProcess, L"post-process line"},
 };
 
-const Name<Refusal, const char*> kRefusals[] = {
-    {Refusal::NoText, "tab-stop"},
-    {Refusal::RootRequired, "root-required"},
-    {Refusal::FolderMarker, "folder-marker"},
-    {Refusal::PostProcessMarker, "post-process-marker"},
-    {Refusal::TooManyFiles, "too-many-files"},
-    {Refusal::SourceUnreadable, "source-unreadable"},
-    {Refusal::PostProcessUnreadable, "post-process-unreadable"},
-    {Refusal::NoFiles, "no-files"},
-};
-
 const auto& VerdictWords(Verdict verdict) {
     for (const auto& words : kVerdicts) {
         if (words.verdict == verdict) {
@@ -126,8 +115,26 @@ const wchar_t* BlockLineName(Which which) {
     return Lookup(kBlockLines, which, L"block line");
 }
 
-const char* RefusalCode(Refusal why) {
-    return Lookup(kRefusals, why, "refused");
+DiagnosticCode RefusalCode(Refusal why) {
+    switch (why) {
+        case Refusal::NoText:
+            return DiagnosticCode::TabStop;
+        case Refusal::RootRequired:
+            return DiagnosticCode::RootRequired;
+        case Refusal::FolderMarker:
+            return DiagnosticCode::FolderMarker;
+        case Refusal::PostProcessMarker:
+            return DiagnosticCode::PostProcessMarker;
+        case Refusal::TooManyFiles:
+            return DiagnosticCode::TooManyFiles;
+        case Refusal::SourceUnreadable:
+            return DiagnosticCode::SourceUnreadable;
+        case Refusal::PostProcessUnreadable:
+            return DiagnosticCode::PostProcessUnreadable;
+        case Refusal::NoFiles:
+            break;
+    }
+    return DiagnosticCode::NoFiles;
 }
 
 std::wstring BoxesText(const RefusalReport& refusal, bool systemCaption) {

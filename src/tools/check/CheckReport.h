@@ -11,33 +11,15 @@
 
 #include "core/paths/InstallRoot.h"
 #include "core/plan/PlanObserver.h"
+#include "tools/check/DiagnosticCatalogue.h"
 
 namespace velkast::check {
 
-enum class Severity { Error, Warning, Note };
-
-// What a diagnostic says. Many are fixed sentences of the checker, said once
-// for each of thousands of lines: those are kept where they stand, and only
-// the texts made for the script are held in a string of their own.
-class DiagnosticText {
-public:
-    template <std::size_t N>
-    DiagnosticText(const wchar_t (&sentence)[N]) : fixed_(sentence, N - 1) {}
-    DiagnosticText(std::wstring made) : made_(std::move(made)), isMade_(true) {}
-
-    std::wstring_view view() const { return isMade_ ? std::wstring_view(made_) : fixed_; }
-
-private:
-    std::wstring_view fixed_;
-    std::wstring made_;
-    bool isMade_ = false;
-};
-
 struct Diagnostic {
     std::uint32_t line = 0;  // 1-based physical line; 0 for the file as a whole
-    Severity severity = Severity::Note;
-    std::string_view code;  // a stable name, such as "near-miss-header": a literal of the checker
-    DiagnosticText text;
+    DiagnosticCode code = DiagnosticCode::NoContent;
+    Severity severity = Severity::Note;  // one that the catalogue allows the code
+    std::wstring text;
 };
 
 // One of the builder's boxes.
@@ -86,7 +68,7 @@ struct PostProcessReport {
 
 struct RefusalReport {
     std::uint32_t line = 0;
-    std::string code;            // as the error diagnostic's code
+    DiagnosticCode code = DiagnosticCode::NoContent;  // as the error diagnostic's
     std::vector<PlanBox> boxes;  // the builder's boxes, in order; none for a tab-led line
     std::wstring systemError;    // why a file could not be opened: the system's box before
 };
@@ -119,7 +101,7 @@ const wchar_t* VerdictName(PlanObserver::RootVerdict verdict);
 const wchar_t* VerdictText(PlanObserver::RootVerdict verdict);
 const wchar_t* BlockLineName(PlanObserver::BlockLine which);
 // The refusal's code, as its error diagnostic's.
-const char* RefusalCode(PlanObserver::Refusal why);
+DiagnosticCode RefusalCode(PlanObserver::Refusal why);
 
 // The boxes of a refusal in the order the updater shows them, each text in
 // quotes, the system's first; with its caption when asked.

@@ -1,8 +1,6 @@
 #include "tools/check/CheckText.h"
 
 #include <algorithm>
-#include <iterator>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -14,127 +12,36 @@ namespace {
 
 constexpr std::size_t kQuoteMax = 120;
 
-// How many characters the texts have in common, each counted as often as it
-// stands in both; none when the second holds a character past ASCII.
-std::optional<std::size_t> CommonCharacters(std::wstring_view a, std::wstring_view b) {
-    std::uint8_t left[128] = {};
-    for (const wchar_t c : b) {
-        const auto code = static_cast<std::uint32_t>(c);
-        if (code >= std::size(left) || left[code] == UINT8_MAX) {
-            return std::nullopt;
-        }
-        ++left[code];
-    }
-    std::size_t common = 0;
-    for (const wchar_t c : a) {
-        const auto code = static_cast<std::uint32_t>(c);
-        if (code < std::size(left) && left[code] > 0) {
-            --left[code];
-            ++common;
-        }
-    }
-    return common;
-}
-
-// The edit distance of two texts, or more than the limit once it is sure to
-// be. The texts are short (a header and what may be a misspelling of it):
-// one row of the table is kept, on the stack where it fits, and only the
-// cells within the limit of its diagonal are worked out, as no path through
-// the others stays within the limit.
-std::size_t Distance(std::wstring_view a, std::wstring_view b, std::size_t limit) {
-    const std::size_t far = limit + 1;
-    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) {
-        return far;
-    }
-    // Each character that stays is one that the two have in common, and each
-    // of the others takes an edit: far apart texts are told without the table.
-    if (const std::optional<std::size_t> common = CommonCharacters(a, b);
-        common && std::max(a.size(), b.size()) - *common > limit) {
-        return far;
-    }
-    constexpr std::size_t kShort = 32;
-    std::size_t onStack[kShort];
-    std::vector<std::size_t> onHeap;
-    std::size_t* row = onStack;
-    if (b.size() + 1 > kShort) {
-        onHeap.resize(b.size() + 1);
-        row = onHeap.data();
-    }
-    // Cells right of the band keep their first row's value, which is past
-    // the limit there.
+// The edit distance of two texts: the fewest characters inserted, deleted
+// or replaced that turn one into the other.
+std::size_t Distance(std::wstring_view a, std::wstring_view b) {
+    std::vector<std::size_t> previous(b.size() + 1);
+    std::vector<std::size_t> row(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) {
-        row[j] = j;
+        previous[j] = j;
     }
     for (std::size_t i = 1; i <= a.size(); ++i) {
-        const std::size_t first = i > limit ? i - limit : 1;
-        const std::size_t last = std::min(b.size(), i + limit);
-        std::size_t diagonal = row[first - 1];
-        row[first - 1] = first == 1 ? i : far;
-        std::size_t least = row[first - 1];
-        for (std::size_t j = first; j <= last; ++j) {
-            const std::size_t above = row[j];
-            std::size_t cell = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
-            cell = std::min(cell, above + 1);
-            cell = std::min(cell, row[j - 1] + 1);
-            row[j] = cell;
-            diagonal = above;
-            least = std::min(least, cell);
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t replace = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            row[j] = std::min({replace, previous[j] + 1, row[j - 1] + 1});
         }
-        // No cell of a row is ever below the least of the row before it.
-        if (least > limit) {
-            return far;
-        }
+        std::swap(previous, row);
     }
-    return std::min(row[b.size()], far);
-}
-
-// The folded form of the text (see Folded), at most `most` characters of it
-// written to out; how many were.
-std::size_t FoldInto(std::wstring_view text, wchar_t* out, std::size_t most) {
-    std::size_t count = 0;
-    for (wchar_t c : text) {
-        if (count == most) {
-            break;
-        }
-        if (IsSpace(c)) {
-            continue;
-        }
-        if (c >= 0xFF01 && c <= 0xFF5E) {
-            c = static_cast<wchar_t>(c - 0xFF01 + 0x21);
-        }
-        if (c >= L'A' && c <= L'Z') {
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-        }
-        out[count++] = c;
-    }
-    return count;
+    return previous[b.size()];
 }
 
 }  // namespace
 
 std::wstring Quote(const std::wstring& text) {
-    const bool cut = text.size() > kQuoteMax;
-    const std::size_t kept = cut ? kQuoteMax : text.size();
-    std::wstring quoted;
-    quoted.reserve(kept + 5);
-    quoted += L'"';
-    quoted.append(text, 0, kept);
-    quoted += cut ? L"...\"" : L"\"";
-    return quoted;
+    if (text.size() <= kQuoteMax) {
+        return L"\"" + text + L"\"";
+    }
+    return L"\"" + text.substr(0, kQuoteMax) + L"...\"";
 }
 
 std::wstring Number(std::uint64_t value) {
     return std::to_wstring(value);
-}
-
-void AppendDecimal(std::wstring& out, std::uint64_t value) {
-    wchar_t digits[20];
-    std::size_t count = 0;
-    do {
-        digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    out.append(std::make_reverse_iterator(digits + count), std::make_reverse_iterator(digits));
 }
 
 bool IsSpace(wchar_t c) {
@@ -150,39 +57,34 @@ bool OnlySpaces(const std::wstring& text) {
 }
 
 std::wstring Folded(const std::wstring& text) {
-    std::wstring folded(text.size(), L'\0');
-    folded.resize(FoldInto(text, folded.data(), folded.size()));
+    std::wstring folded;
+    for (wchar_t c : text) {
+        if (IsSpace(c)) {
+            continue;
+        }
+        if (c >= 0xFF01 && c <= 0xFF5E) {
+            c = static_cast<wchar_t>(c - 0xFF01 + 0x21);
+        }
+        if (c >= L'A' && c <= L'Z') {
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+        }
+        folded.push_back(c);
+    }
     return folded;
 }
 
 const wchar_t* NearMissHeader(const std::wstring& text) {
     static const wchar_t* const kHeaders[] = {CopyPlanBuilder::kParameterHeader,
                                               CopyPlanBuilder::kPostProcessHeader};
-    static const std::wstring kFoldedHeaders[] = {Folded(kHeaders[0]), Folded(kHeaders[1])};
     constexpr std::size_t kMaxEdits = 2;
-    // Folding only drops characters: a text that much shorter than both
-    // headers is near neither.
-    if (text.size() + kMaxEdits < std::min(kFoldedHeaders[0].size(), kFoldedHeaders[1].size())) {
-        return nullptr;
-    }
-    // Nor is one whose folded text is that much longer than both: it is
-    // folded only as far as that shows, on the stack.
-    const std::size_t longest = std::max(kFoldedHeaders[0].size(), kFoldedHeaders[1].size());
-    const std::size_t most = longest + kMaxEdits + 1;
-    wchar_t room[32];
-    std::wstring spill;
-    wchar_t* out = room;
-    if (most > std::size(room)) {
-        spill.resize(most);
-        out = spill.data();
-    }
-    const std::wstring_view folded(out, FoldInto(text, out, most));
-    if (folded.size() > longest + kMaxEdits) {
-        return nullptr;
-    }
-    for (std::size_t i = 0; i < std::size(kHeaders); ++i) {
-        if (text != kHeaders[i] && Distance(folded, kFoldedHeaders[i], kMaxEdits) <= kMaxEdits) {
-            return kHeaders[i];
+    const std::wstring folded = Folded(text);
+    for (const wchar_t* header : kHeaders) {
+        // Each character that one text has more than the other takes an edit.
+        const std::wstring target = Folded(header);
+        const std::size_t longer = std::max(folded.size(), target.size());
+        const std::size_t shorter = std::min(folded.size(), target.size());
+        if (text != header && longer - shorter <= kMaxEdits && Distance(folded, target) <= kMaxEdits) {
+            return header;
         }
     }
     return nullptr;

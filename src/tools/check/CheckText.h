@@ -10,8 +10,6 @@ namespace velkast::check {
 // A text in double quotes, shortened when it is long.
 std::wstring Quote(const std::wstring& text);
 std::wstring Number(std::uint64_t value);
-// The number in decimal digits, appended.
-void AppendDecimal(std::wstring& out, std::uint64_t value);
 
 // A space, half-width or full-width.
 bool IsSpace(wchar_t c);

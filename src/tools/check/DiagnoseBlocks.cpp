@@ -20,10 +20,10 @@ void RootNotes(Diagnosis& d, const BlockReport& block) {
         return;
     }
     if (block.verdict == Verdict::NotFound && block.keyLine != 0) {
-        d.out.Add(block.keyLine, Severity::Note, "root-not-found",
+        d.out.Add(block.keyLine, DiagnosticCode::RootNotFound,
                   RejectionText(block) + L" here: the file lines of this block are ignored");
     } else if (block.verdict == Verdict::Rejected) {
-        d.out.Add(block.checkListLine, Severity::Note, "root-rejected",
+        d.out.Add(block.checkListLine, DiagnosticCode::RootRejected,
                   RejectionText(block) + L": the file lines of this block are ignored");
     }
 }
@@ -33,7 +33,7 @@ void CheckList(Diagnosis& d, std::uint32_t line, const std::wstring& text) {
         return;
     }
     if (Folded(text) == L"none") {
-        d.out.Add(line, Severity::Warning, "none-spelling",
+        d.out.Add(line, DiagnosticCode::NoneSpelling,
                   L"the check list " + Quote(text) +
                       L" is not exactly \"None\": the updater reads it as check mode 0 without names, which "
                       L"never verifies the install root");
@@ -41,18 +41,18 @@ void CheckList(Diagnosis& d, std::uint32_t line, const std::wstring& text) {
     }
     const CheckListParts parts = SplitCheckList(text);
     if (!parts.modeText.empty() && !IsPlainNumber(parts.modeText)) {
-        d.out.Add(line, Severity::Warning, "check-mode-not-number",
+        d.out.Add(line, DiagnosticCode::CheckModeNotNumber,
                   L"the check mode " + Quote(parts.modeText) + L" is not a number: the updater reads it as " +
                       std::to_wstring(parts.mode));
     }
     if (parts.mode == 0 && parts.names.empty()) {
-        d.out.Add(line, Severity::Warning, "check-zero-no-names",
+        d.out.Add(line, DiagnosticCode::CheckZeroNoNames,
                   L"check mode 0 without names never verifies the install root: name a file or folder of the "
                   L"application after it, or write \"None\"");
     }
     for (const std::wstring& name : parts.names) {
         if (HasEdgeSpaces(name)) {
-            d.out.Add(line, Severity::Warning, "spaces",
+            d.out.Add(line, DiagnosticCode::Spaces,
                       L"the check name " + Quote(name) +
                           L" has spaces at its start or end: the updater looks for it with them");
         }
@@ -64,10 +64,10 @@ void RootMode(Diagnosis& d, std::uint32_t line, const std::wstring& text) {
     const auto mode = static_cast<std::uint8_t>(value & 0xFF);
     const std::wstring reading = std::to_wstring(mode) + L" (" + RootModeName(mode) + L")";
     if (!IsPlainNumber(text)) {
-        d.out.Add(line, Severity::Warning, "root-mode-not-number",
+        d.out.Add(line, DiagnosticCode::RootModeNotNumber,
                   L"the root mode " + Quote(text) + L" is not a number: the updater reads it as " + reading);
     } else if (value < 0 || value > 255) {
-        d.out.Add(line, Severity::Warning, "root-mode-range",
+        d.out.Add(line, DiagnosticCode::RootModeRange,
                   L"only the low 8 bits of the root mode count: the updater reads " + std::to_wstring(value) +
                       L" as " + reading);
     }
@@ -84,7 +84,7 @@ void RootLine(Diagnosis& d, const BlockLineTrace& line, bool folder) {
     const wchar_t* what = folder ? L"folder" : L"post-process item";
     if (marker > 0) {
         d.out.Add(
-            line.line, Severity::Warning, "marker-not-at-start",
+            line.line, DiagnosticCode::MarkerNotAtStart,
             L"\"%Root%\\\" is not at the start of the line: the updater drops its first seven characters "
             L"all the same, which leaves the " +
                 std::wstring(what) + L" " + Quote(rest));
@@ -92,14 +92,12 @@ void RootLine(Diagnosis& d, const BlockLineTrace& line, bool folder) {
     }
     if (!rest.empty() && IsSpace(rest.back())) {
         if (!d.CommentCut(line.line)) {
-            d.out.Add(
-                line.line, Severity::Warning, "spaces",
-                std::wstring(
-                    folder ? L"the folder line ends with spaces: the updater joins them to every file name"
-                           : L"the post-process line ends with spaces: the updater keeps them in the path"));
+            d.out.Add(line.line, DiagnosticCode::Spaces,
+                      folder ? L"the folder line ends with spaces: the updater joins them to every file name"
+                             : L"the post-process line ends with spaces: the updater keeps them in the path");
         }
     } else if (folder && !rest.empty() && rest.back() != L'\\' && rest.back() != L'/') {
-        d.out.Add(line.line, Severity::Warning, "folder-no-backslash",
+        d.out.Add(line.line, DiagnosticCode::FolderNoBackslash,
                   L"the folder " + Quote(rest) +
                       L" does not end with a backslash: the updater joins it to each file line without one");
     }
@@ -114,14 +112,14 @@ void BlockLineChecks(Diagnosis& d, const BlockLineTrace& line, const BlockTrace&
     const std::wstring& text = line.text;
     if (line.present &&
         (text == CopyPlanBuilder::kParameterHeader || text == CopyPlanBuilder::kPostProcessHeader)) {
-        d.out.Add(line.line, Severity::Warning, "header-in-block",
+        d.out.Add(line.line, DiagnosticCode::HeaderInBlock,
                   L"this header is read as the " + std::wstring(BlockLineName(line.which)) +
                       L" of the block at line " + Number(block.header) + L": that block lacks lines");
     }
     switch (line.which) {
         case Which::RegistryKey:
             if (HasEdgeSpaces(text)) {
-                d.out.Add(line.line, Severity::Warning, "spaces",
+                d.out.Add(line.line, DiagnosticCode::Spaces,
                           L"the registry key " + Quote(text) +
                               L" has spaces at its start or end: the updater looks it up with them");
             }
@@ -136,7 +134,7 @@ void BlockLineChecks(Diagnosis& d, const BlockLineTrace& line, const BlockTrace&
             const BlockReport& report = d.report.blocks[block.index];
             if (report.rootMode == CopyPlanBuilder::kRootRequired &&
                 std::all_of(text.begin(), text.end(), IsSpace)) {
-                d.out.Add(line.line, Severity::Warning, "empty-message",
+                d.out.Add(line.line, DiagnosticCode::EmptyMessage,
                           L"the message of this required block is blank: without a valid install root the "
                           L"updater shows an empty box");
             }
@@ -151,13 +149,12 @@ void BlockLineChecks(Diagnosis& d, const BlockLineTrace& line, const BlockTrace&
 
 void Block(Diagnosis& d, const BlockTrace& block) {
     if (!block.complete) {
-        d.out.Add(
-            block.header, Severity::Warning, "ends-in-block",
-            std::wstring(block.usedLastFields
-                             ? L"the script ends inside this block: the updater reads its missing lines "
-                               L"from the text after the tabs of the last line, or as empty text"
-                             : L"the script ends inside this block: the updater reads its missing lines "
-                               L"as empty text"));
+        d.out.Add(block.header, DiagnosticCode::EndsInBlock,
+                  block.usedLastFields
+                      ? L"the script ends inside this block: the updater reads its missing lines from the "
+                        L"text after the tabs of the last line, or as empty text"
+                      : L"the script ends inside this block: the updater reads its missing lines as empty "
+                        L"text");
     }
     if (block.parameter) {
         RootNotes(d, d.report.blocks[block.index]);

@@ -12,7 +12,7 @@ namespace {
 void FileLines(Diagnosis& d) {
     for (const auto& [line, text] : d.trace.fileLines) {
         if (const wchar_t* header = NearMissHeader(text)) {
-            d.out.Add(line, Severity::Warning, "near-miss-header",
+            d.out.Add(line, DiagnosticCode::NearMissHeader,
                       Quote(text) + L" is read as a file line, not as a header: the " +
                           (std::wstring(header) == CopyPlanBuilder::kParameterHeader
                                ? L"parameter block header is exactly \"[SetParamter]\" (no \"e\" after "
@@ -21,21 +21,21 @@ void FileLines(Diagnosis& d) {
                           L", alone on its line");
         }
         if (OnlySpaces(text)) {
-            d.out.Add(line, Severity::Warning, "spaces",
+            d.out.Add(line, DiagnosticCode::Spaces,
                       L"the line holds only spaces: the updater reads it as a file line");
         } else if (HasEdgeSpaces(text) && !d.CommentCut(line)) {
-            d.out.Add(line, Severity::Warning, "spaces",
+            d.out.Add(line, DiagnosticCode::Spaces,
                       L"the file line " + Quote(text) +
                           L" has spaces at its start or end: the updater keeps them in the file name");
         }
         if (IsAbsolute(text)) {
             d.out.Add(
-                line, Severity::Warning, "absolute-file-line",
+                line, DiagnosticCode::AbsoluteFileLine,
                 L"the file line " + Quote(text) +
                     L" is an absolute path: the updater joins it to the source folder and to the install "
                     L"root all the same");
         } else if (ClimbsOut(text)) {
-            d.out.Add(line, Severity::Warning, "climbs-out",
+            d.out.Add(line, DiagnosticCode::ClimbsOut,
                       L"the file line " + Quote(text) +
                           L" climbs out of the install root with \"..\": the file would land outside the "
                           L"application's folder");
@@ -43,16 +43,12 @@ void FileLines(Diagnosis& d) {
     }
     for (const Trace::Dropped& dropped : d.trace.dropped) {
         if (dropped.why == PlanObserver::DropReason::BeforeAnyBlock) {
-            d.out.Add(dropped.line, Severity::Warning, "dropped-before-block",
+            d.out.Add(dropped.line, DiagnosticCode::DroppedBeforeBlock,
                       L"this file line comes before any parameter block: the updater ignores it");
         } else {
-            // Said for every line of such a block: made in one piece.
-            std::wstring text;
-            text.reserve(72);
-            text += L"file line ignored: the block at line ";
-            AppendDecimal(text, dropped.block);
-            text += L" has no valid install root here";
-            d.out.Add(dropped.line, Severity::Note, "dropped", std::move(text));
+            d.out.Add(dropped.line, DiagnosticCode::Dropped,
+                      L"file line ignored: the block at line " + Number(dropped.block) +
+                          L" has no valid install root here");
         }
     }
     std::map<std::wstring, std::uint32_t> copies;
@@ -63,13 +59,13 @@ void FileLines(Diagnosis& d) {
         const std::wstring source = entry.sourceFolder + entry.fileName;
         const std::wstring destination = entry.targetFolder + entry.fileName;
         if (IsLongPath(source)) {
-            d.out.Add(file.line, Severity::Warning, "long-path",
+            d.out.Add(file.line, DiagnosticCode::LongPath,
                       L"the source path has " + Number(source.size()) +
                           L" characters: Windows opens paths of 260 characters or more only with long path "
                           L"support, and the updater then refuses the script");
         }
         if (IsLongPath(destination)) {
-            d.out.Add(file.line, Severity::Warning, "long-path",
+            d.out.Add(file.line, DiagnosticCode::LongPath,
                       L"the destination path has " + Number(destination.size()) +
                           L" characters: Windows handles paths of 260 characters or more only with long path "
                           L"support");
@@ -77,11 +73,11 @@ void FileLines(Diagnosis& d) {
         const std::wstring copyKey = PathKey(source) + L"|" + PathKey(destination);
         if (const auto found = copies.find(copyKey); found != copies.end()) {
             d.out.Add(
-                file.line, Severity::Warning, "duplicate-file-line",
+                file.line, DiagnosticCode::DuplicateFileLine,
                 L"the same copy as line " + Number(found->second) + L": the updater copies the file twice");
         } else if (const auto same = destinations.find(PathKey(destination)); same != destinations.end()) {
             d.out.Add(
-                file.line, Severity::Warning, "same-destination",
+                file.line, DiagnosticCode::SameDestination,
                 L"the same destination as line " + Number(same->second) + L": this copy overwrites that one");
         }
         copies.emplace(copyKey, file.line);
@@ -92,7 +88,7 @@ void FileLines(Diagnosis& d) {
 void PostProcess(Diagnosis& d) {
     const auto& items = d.trace.postProcesses;
     for (std::size_t i = 0; i + 1 < items.size(); ++i) {
-        d.out.Add(items[i].line, Severity::Warning, "post-process-replaced",
+        d.out.Add(items[i].line, DiagnosticCode::PostProcessReplaced,
                   L"the post-process block at line " + Number(items[i + 1].line) + L" replaces this one");
     }
     if (items.empty()) {
@@ -100,7 +96,7 @@ void PostProcess(Diagnosis& d) {
     }
     const PostProcessReport& item = items.back();
     if (IsLongPath(item.path)) {
-        d.out.Add(item.line, Severity::Warning, "long-path",
+        d.out.Add(item.line, DiagnosticCode::LongPath,
                   L"the post-process path has " + Number(item.path.size()) +
                       L" characters: Windows opens paths of 260 characters or more only with long path "
                       L"support");
@@ -110,12 +106,12 @@ void PostProcess(Diagnosis& d) {
         std::wstring reason;
         if (d.system.OpenForReadSize(item.path, reason)) {
             d.out.Add(
-                item.line, Severity::Note, "post-process-unchecked",
+                item.line, DiagnosticCode::PostProcessUnchecked, Severity::Note,
                 L"the post-process block comes after the last file line: the updater never checks that " +
                     shown + L" exists (it does here)");
         } else {
             d.out.Add(
-                item.line, Severity::Warning, "post-process-unchecked",
+                item.line, DiagnosticCode::PostProcessUnchecked, Severity::Warning,
                 L"the post-process block comes after the last file line: the updater never checks that " +
                     shown + L" exists, and it cannot be opened here (" + reason + L")");
         }
@@ -129,7 +125,7 @@ void ExclusiveEnd(Diagnosis& d) {
     }
     const auto last = static_cast<std::uint32_t>(d.views.size());
     d.out.Add(
-        end, Severity::Note, "exclusive-end",
+        end, DiagnosticCode::ExclusiveEnd,
         L"the block at line " + Number(d.report.blocks.back().line) +
             L" is exclusive and its install root is valid: the updater stops reading at this header and "
             L"ignores " +
@@ -137,7 +133,7 @@ void ExclusiveEnd(Diagnosis& d) {
     for (std::uint32_t line = end + 1; line <= last; ++line) {
         const LineView& view = d.views[line - 1];
         if (view.content && view.FirstField() == CopyPlanBuilder::kPostProcessHeader) {
-            d.out.Add(line, Severity::Warning, "exclusive-drops-post-process",
+            d.out.Add(line, DiagnosticCode::ExclusiveDropsPostProcess,
                       L"this post-process block is ignored: the updater stops reading at line " +
                           Number(end) + L", after the exclusive block at line " +
                           Number(d.report.blocks.back().line));

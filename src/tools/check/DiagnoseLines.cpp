@@ -11,7 +11,7 @@ void Lexical(Diagnosis& d, std::uint32_t line, const LineView& view) {
         return;  // blank or a comment, however long
     }
     if (view.tooLong) {
-        d.out.Add(line, Severity::Warning, "long-line",
+        d.out.Add(line, DiagnosticCode::LongLine,
                   L"the line holds " + Number(view.raw.size() + view.endLength) +
                       L" characters with its line end: the updater reads only the first 1023 and drops the "
                       L"rest");
@@ -22,7 +22,7 @@ void Lexical(Diagnosis& d, std::uint32_t line, const LineView& view) {
         if (IsSpace(view.kept.back())) {
             text += L", spaces included";
         }
-        d.out.Add(line, Severity::Warning, "comment-cut", text);
+        d.out.Add(line, DiagnosticCode::CommentCut, text);
     }
     const LineUse* use = d.Use(line);
     if (view.tabLed) {
@@ -30,12 +30,12 @@ void Lexical(Diagnosis& d, std::uint32_t line, const LineView& view) {
             return;  // the refusal says it
         }
         if (use != nullptr && use->use == LineUse::Use::BlockLine) {
-            d.out.Add(line, Severity::Warning, "tab-led",
+            d.out.Add(line, DiagnosticCode::TabLed,
                       L"the line begins with a tab: the updater reads this " +
                           std::wstring(BlockLineName(use->which)) + L" as empty text");
         } else {
             d.out.Add(
-                line, Severity::Warning, "tab-led",
+                line, DiagnosticCode::TabLed,
                 L"the line begins with a tab: wherever the updater expects a header or a file line, such "
                 L"a line stops the update without a message");
         }
@@ -43,11 +43,10 @@ void Lexical(Diagnosis& d, std::uint32_t line, const LineView& view) {
     }
     if (view.moreFields && d.trace.lastFieldLines.count(line) == 0) {
         const bool tab = view.kept.find(L'\t') != std::wstring::npos;
-        std::wstring text = tab ? L"text after a tab is ignored" : L"text after a carriage return is ignored";
-        text += L": the updater reads only ";
-        text += Quote(*view.FirstField());
-        text += L" from this line";
-        d.out.Add(line, Severity::Warning, "text-after-tab", std::move(text));
+        d.out.Add(
+            line, DiagnosticCode::TextAfterTab,
+            std::wstring(tab ? L"text after a tab is ignored" : L"text after a carriage return is ignored") +
+                L": the updater reads only " + Quote(*view.FirstField()) + L" from this line");
     }
 }
 
@@ -61,12 +60,12 @@ void DiagnoseLaunch(Diagnosis& d) {
     if (launch.text == CopyPlanBuilder::kParameterHeader ||
         launch.text == CopyPlanBuilder::kPostProcessHeader) {
         d.out.Add(
-            launch.line, Severity::Warning, "header-as-launch-line",
+            launch.line, DiagnosticCode::HeaderAsLaunchLine,
             L"the first line with content is always the launch line: this header is not recognised, and "
             L"the lines after it are read as file lines");
     }
     if (d.launchDocument && d.system.IsPathMissing(*d.launchDocument)) {
-        d.out.Add(launch.line, Severity::Warning, "launch-missing",
+        d.out.Add(launch.line, DiagnosticCode::LaunchMissing,
                   L"the launch document " + *launch.document +
                       L" does not exist: the updater opens it at start-up without checking");
     }

@@ -71,7 +71,7 @@ void DiagnoseRefusal(Diagnosis& d) {
                    (d.trace.fileLines.empty() ? L" (the script has none)" : L"") + shows;
             break;
     }
-    d.out.Add(refusal.line, Severity::Error, RefusalCode(why), text);
+    d.out.Add(refusal.line, refusal.code, text);
     d.report.refusal = std::move(refusal);
 }
 

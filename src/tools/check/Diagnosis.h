@@ -3,6 +3,7 @@
 // the report so far, what the plan builder did, and the script's lines. Each
 // concern has its own part; CheckScript runs them in the order below.
 
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,8 +20,14 @@ namespace velkast::check {
 class Diagnostics {
 public:
     explicit Diagnostics(std::vector<Diagnostic>& list) : list_(list) {}
-    void Add(std::uint32_t line, Severity severity, const char* code, DiagnosticText text) {
-        list_.push_back(Diagnostic{line, severity, code, std::move(text)});
+    // A diagnostic with the severity that the catalogue gives its code.
+    void Add(std::uint32_t line, DiagnosticCode code, std::wstring text) {
+        Add(line, code, KindOf(code).severity, std::move(text));
+    }
+    // One of the severities that the catalogue allows the code.
+    void Add(std::uint32_t line, DiagnosticCode code, Severity severity, std::wstring text) {
+        assert(KindOf(code).Allows(severity));
+        list_.push_back(Diagnostic{line, code, severity, std::move(text)});
     }
 
 private:

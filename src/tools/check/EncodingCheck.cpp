@@ -21,14 +21,14 @@ void CheckEncoding(const std::string& bytes, Diagnostics& out) {
     const bool utf16Mark =
         bytes.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF));
     if (utf16Mark || (bytes.size() >= 4 && nuls * 4 >= bytes.size())) {
-        out.Add(1, Severity::Warning, "utf16",
+        out.Add(1, DiagnosticCode::Utf16,
                 L"the file is UTF-16: the updater reads it as ANSI text (code page 932) and stops at its "
                 L"first NUL "
                 L"byte, so it sees almost nothing of it; save the script as Shift-JIS");
         return;
     }
     if (nul != std::string::npos) {
-        out.Add(LineOfByte(bytes, nul), Severity::Warning, "nul",
+        out.Add(LineOfByte(bytes, nul), DiagnosticCode::Nul,
                 L"the file holds a NUL byte here: the updater stops reading at it and ignores the rest of "
                 L"the file");
     }
@@ -36,7 +36,7 @@ void CheckEncoding(const std::string& bytes, Diagnostics& out) {
     const bool utf8Mark = end >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF;
     if (utf8Mark) {
         out.Add(
-            1, Severity::Warning, "bom",
+            1, DiagnosticCode::Bom,
             L"the file begins with a UTF-8 byte order mark: the updater does not skip it but reads its bytes "
             L"as the start of the launch line; save the script as Shift-JIS without one");
     }
@@ -56,7 +56,7 @@ void CheckEncoding(const std::string& bytes, Diagnostics& out) {
         }
     }
     if (valid && firstWide != std::string::npos) {
-        out.Add(LineOfByte(bytes, firstWide), Severity::Warning, "utf8",
+        out.Add(LineOfByte(bytes, firstWide), DiagnosticCode::Utf8,
                 L"the file is UTF-8 with non-ASCII text: the updater reads it in the ANSI code page (932, "
                 L"Shift-JIS), where this text turns into other characters; save the script as Shift-JIS");
     }
@@ -64,7 +64,7 @@ void CheckEncoding(const std::string& bytes, Diagnostics& out) {
         const std::size_t cr = bytes.substr(0, end).find('\r');
         if (cr != std::string::npos && cr + 1 < end) {
             out.Add(
-                1, Severity::Warning, "cr-line-ends",
+                1, DiagnosticCode::CrLineEnds,
                 L"the lines end with CR alone: the updater ends lines at LF only, so it reads the whole file "
                 L"as one line, the launch line");
         }

@@ -37,8 +37,7 @@ public:
 private:
     // Starts a value: after its key, or on a line of its own in an array.
     void BeginValue();
-    template <typename Char>
-    void Quoted(std::basic_string_view<Char> text);
+    void Quoted(std::wstring_view text);
     // A line break, after a comma when asked, and the indentation of the depth.
     void NewLine(std::size_t depth, bool comma);
     void Open(wchar_t bracket);

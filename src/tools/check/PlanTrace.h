@@ -68,7 +68,6 @@ public:
         }
         uses_[line] = use;
     }
-    void Reserve(std::size_t lines) { uses_.reserve(lines); }
     // Null for a line the builder did not take.
     const LineUse* Find(std::uint32_t line) const {
         return line < uses_.size() && uses_[line] ? &*uses_[line] : nullptr;

@@ -17,7 +17,7 @@ namespace {
 
 // Start-up's refusal of a script that it cannot read or that has no line
 // with content: its one box.
-RefusalReport MissingScript(std::uint32_t line, const char* code) {
+RefusalReport MissingScript(std::uint32_t line, DiagnosticCode code) {
     RefusalReport refusal;
     refusal.line = line;
     refusal.code = code;
@@ -29,10 +29,7 @@ void Finish(CheckReport& report, std::vector<Diagnostic>& list) {
     const auto before = [](const Diagnostic& a, const Diagnostic& b) {
         return a.line != b.line ? a.line < b.line : a.severity < b.severity;
     };
-    // Often they come in order already, and sorting takes a buffer.
-    if (!std::is_sorted(list.begin(), list.end(), before)) {
-        std::stable_sort(list.begin(), list.end(), before);
-    }
+    std::stable_sort(list.begin(), list.end(), before);
     report.diagnostics = std::move(list);
 }
 
@@ -41,10 +38,11 @@ void Finish(CheckReport& report, std::vector<Diagnostic>& list) {
 CheckReport UnreadableScript(const std::wstring& scriptName, const std::wstring& reason) {
     CheckReport report;
     report.scriptName = scriptName;
-    report.refusal = MissingScript(0, "unreadable");
-    report.diagnostics.push_back(Diagnostic{0, Severity::Error, "unreadable",
-                                            L"cannot read the script (" + reason + L"): the updater shows " +
-                                                BoxesText(*report.refusal, true) + L" and stops"});
+    report.refusal = MissingScript(0, DiagnosticCode::Unreadable);
+    Diagnostics(report.diagnostics)
+        .Add(0, DiagnosticCode::Unreadable,
+             L"cannot read the script (" + reason + L"): the updater shows " +
+                 BoxesText(*report.refusal, true) + L" and stops");
     return report;
 }
 
@@ -56,8 +54,6 @@ CheckReport CheckScript(const std::string& bytes,
     report.scriptName = scriptName;
     report.programFolder = system.ShownPath(programFolder);
     std::vector<Diagnostic> list;
-    // Room for the diagnostics of a script of a few lines each.
-    list.reserve(std::min<std::size_t>(bytes.size() / 16, 4096) + 8);
     Diagnostics out(list);
     CheckEncoding(bytes, out);
 
@@ -66,8 +62,8 @@ CheckReport CheckScript(const std::string& bytes,
     CTextLine store;
     if (bytes.size() >= CTextBase::kInvalidFileSize ||
         !store.Load(bytes.data(), static_cast<std::uint32_t>(bytes.size()))) {
-        report.refusal = MissingScript(1, "no-content");
-        out.Add(1, Severity::Error, "no-content",
+        report.refusal = MissingScript(1, DiagnosticCode::NoContent);
+        out.Add(1, DiagnosticCode::NoContent,
                 L"the script has no line with content: the updater shows " +
                     BoxesText(*report.refusal, true) + L" and stops");
         Finish(report, list);
@@ -91,12 +87,6 @@ CheckReport CheckScript(const std::string& bytes,
     job.programFolder = programFolder;
     RecordingSystem recorder(system);
     Trace trace(report, system);
-    // Room for what the builder reports of each line, so that its records
-    // are not moved as they grow.
-    trace.fileLines.reserve(views.size());
-    trace.dropped.reserve(views.size());
-    trace.blockLines.reserve(views.size());
-    trace.uses.Reserve(views.size() + 1);
     trace.uses.Set(launch.line, {LineUse::Use::Launch});
     report.accepted = CopyPlanBuilder(store, job, recorder, &trace).Build();
     if (!trace.postProcesses.empty()) {

@@ -1,7 +1,6 @@
 #include "tools/check/ScriptLines.h"
 
 #include "core/platform/AnsiText.h"
-#include "core/platform/DebugOutput.h"
 
 #include <cwchar>
 
@@ -16,7 +15,6 @@ std::optional<std::wstring> LineView::FirstField() const {
 
 std::vector<LineView> ViewLines(CTextLine& store) {
     std::vector<LineView> lines(store.lineCount());
-    DebugOutputCapture capture;
     for (std::uint32_t i = 0; i < lines.size(); ++i) {
         LineView& view = lines[i];
         std::wstring_view raw = store.RawLine(i);
@@ -29,9 +27,8 @@ std::vector<LineView> ViewLines(CTextLine& store) {
             }
         }
         view.raw = raw;
-        capture.clear();
+        view.tooLong = store.IsLineCut(i);
         view.content = store.SetLine(i);
-        view.tooLong = !capture.text().empty();
         if (!view.content) {
             continue;
         }

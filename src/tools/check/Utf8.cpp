@@ -1,9 +1,6 @@
 #include "tools/check/Utf8.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace velkast::check {
 
@@ -66,84 +63,18 @@ CodePoint CodePointAt(const std::wstring& text, std::size_t i) {
     return {code, 1};
 }
 
-std::size_t EncodedLength(std::uint32_t code) {
-    return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
-}
-
-// Reports are nearly all ASCII: they are taken a block of characters at a
-// time where the next block holds nothing else, read a word at a time, and
-// their bytes packed in the order they are written (on little-endian hosts;
-// others go one character at a time).
-constexpr std::size_t kBlock = 8;
-constexpr std::size_t kUnitBits = 8 * sizeof(wchar_t);
-constexpr std::size_t kUnitsPerWord = sizeof(std::uint64_t) / sizeof(wchar_t);
-
-// The bits of a word that no ASCII character sets, in any of its units.
-constexpr std::uint64_t NonAsciiBits() {
-    const std::uint64_t unit = (std::uint64_t{1} << kUnitBits) - 1;
-    std::uint64_t bits = 0;
-    for (std::size_t u = 0; u < kUnitsPerWord; ++u) {
-        bits |= (unit & ~std::uint64_t{0x7F}) << (u * kUnitBits);
-    }
-    return bits;
-}
-
-[[gnu::always_inline]] inline bool AsciiBlock(const std::wstring& text,
-                                              std::size_t i,
-                                              std::uint64_t& packed) {
-    if constexpr (std::endian::native != std::endian::little) {
-        return false;
-    }
-    if (text.size() - i < kBlock) {
-        return false;
-    }
-    std::uint64_t bytes = 0;
-    for (std::size_t w = 0; w < kBlock / kUnitsPerWord; ++w) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i + w * kUnitsPerWord, sizeof(word));
-        if ((word & NonAsciiBits()) != 0) {
-            return false;
-        }
-        for (std::size_t u = 0; u < kUnitsPerWord; ++u) {
-            bytes |= ((word >> (u * kUnitBits)) & 0xFF) << (8 * (w * kUnitsPerWord + u));
-        }
-    }
-    packed = bytes;
-    return true;
-}
-
 }  // namespace
 
 std::string ToUtf8(const std::wstring& text) {
-    // Reports run to many kilobytes, nearly all ASCII: the string starts with
-    // a byte for each character and grows only for the longer sequences.
-    // Room for what is left of the text, a byte a character, is kept at all
-    // times, so that ASCII is written without a check.
-    std::string out(text.size(), '\0');
-    std::size_t used = 0;
-    std::uint64_t packed = 0;
+    std::string out;
+    const auto put = [&out](std::uint32_t byte) { out.push_back(static_cast<char>(byte)); };
     for (std::size_t i = 0; i < text.size();) {
-        if (AsciiBlock(text, i, packed)) {
-            std::memcpy(out.data() + used, &packed, kBlock);
-            used += kBlock;
-            i += kBlock;
-            continue;
-        }
-        if (static_cast<std::uint32_t>(text[i]) < 0x80) {
-            out[used++] = static_cast<char>(text[i]);
-            ++i;
-            continue;
-        }
         const CodePoint point = CodePointAt(text, i);
         const std::uint32_t code = point.code;
         i += point.units;
-        const std::size_t needed = used + EncodedLength(code) + (text.size() - i);
-        if (needed > out.size()) {
-            out.resize(std::max(needed, 2 * out.size()));
-        }
-        char* next = out.data() + used;
-        const auto put = [&next](std::uint32_t byte) { *next++ = static_cast<char>(byte); };
-        if (code < 0x800) {
+        if (code < 0x80) {
+            put(code);
+        } else if (code < 0x800) {
             put(0xC0 | (code >> 6));
             put(0x80 | (code & 0x3F));
         } else if (code < 0x10000) {
@@ -156,15 +87,12 @@ std::string ToUtf8(const std::wstring& text) {
             put(0x80 | ((code >> 6) & 0x3F));
             put(0x80 | (code & 0x3F));
         }
-        used = static_cast<std::size_t>(next - out.data());
     }
-    out.resize(used);
     return out;
 }
 
 std::wstring FromUtf8(const std::string& text) {
     std::wstring out;
-    out.reserve(text.size());
     const auto put = [&](std::uint32_t code) {
         if constexpr (sizeof(wchar_t) == 2) {
             if (code >= 0x10000) {

@@ -1,32 +1,34 @@
 # What a release ships, and its package (CPack, `--target package`):
 # - Windows: Velkast-<version>-win64.zip with Velkast.exe, velkast-check.exe,
-#   the README part for users and script authors, LICENSE, the screenshots
-#   that README shows, a sample update and SHA256SUMS;
+#   velkast-pack.exe, the README part for users, script authors and
+#   publishers, LICENSE, the screenshots that README shows, a sample update and
+#   SHA256SUMS;
 # - host: velkast-check-<version>-linux-<processor>.tar.gz, the same with the
-#   Linux velkast-check, for publishers who check their scripts in CI.
+#   Linux velkast-check and velkast-pack, for publishers who check and pack
+#   their updates in CI.
 # The shipped programs are linked without symbols in Release and installed as
 # built, never stripped on the way: a signature put on them in the build folder
 # (scripts/sign.sh, after the build, before the package) is what the package
 # holds.
 
 if(WIN32)
-    set(_shipped Velkast velkast-check)
+    set(_shipped Velkast velkast-check velkast-pack)
     set(CPACK_PACKAGE_NAME Velkast)
     set(CPACK_SYSTEM_NAME win64)
     set(CPACK_GENERATOR ZIP)
 else()
-    set(_shipped velkast-check)
+    set(_shipped velkast-check velkast-pack)
     set(CPACK_PACKAGE_NAME velkast-check)
     string(TOLOWER "linux-${CMAKE_SYSTEM_PROCESSOR}" CPACK_SYSTEM_NAME)
     set(CPACK_GENERATOR TGZ)
 endif()
 foreach(_target IN LISTS _shipped)
     target_link_options(${_target} PRIVATE $<$<CONFIG:Release>:-s>)
+    if(NOT WIN32)
+        # Runs on any Linux with the build machine's C library or a newer one.
+        target_link_options(${_target} PRIVATE $<$<CONFIG:Release>:-static-libstdc++ -static-libgcc>)
+    endif()
 endforeach()
-if(NOT WIN32)
-    # Runs on any Linux with the build machine's C library or a newer one.
-    target_link_options(velkast-check PRIVATE $<$<CONFIG:Release>:-static-libstdc++ -static-libgcc>)
-endif()
 
 # The README part and the sample update, made from their sources by the build.
 set(_release ${CMAKE_BINARY_DIR}/release)

@@ -1,6 +1,6 @@
 # Run by CPack before it packs the Windows programs: says for each whether it
 # carries an Authenticode signature (a certificate table in its PE header).
-foreach(_program Velkast.exe velkast-check.exe)
+foreach(_program Velkast.exe velkast-check.exe velkast-pack.exe)
     file(GLOB_RECURSE _file "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${_program}")
     if(NOT _file)
         message(FATAL_ERROR "CPack: ${_program} is not in the package")

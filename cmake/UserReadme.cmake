@@ -8,6 +8,7 @@ set(wanted
     "Unattended runs, for administrators"
     "Writing `Update.up`"
     "Checking an update script"
+    "Packing an update with `velkast-pack`"
     "Releasing"
     "License")
 

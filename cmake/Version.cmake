@@ -1,6 +1,6 @@
 # The version of this build, from the project's VERSION, in one generated
-# header: the version resource of Velkast.exe and velkast-check --version
-# include it (link velkast_version). A part that VERSION leaves out is 0.
+# header: the version resource of Velkast.exe, velkast-check --version and
+# velkast-pack --version include it (link velkast_version). A part that VERSION leaves out is 0.
 set(VELKAST_COPYRIGHT "Copyright (c) 2026 Velkast contributors")
 foreach(_part MAJOR MINOR PATCH TWEAK)
     if(PROJECT_VERSION_${_part} STREQUAL "")

@@ -13,10 +13,11 @@
 #   package`): its files and nothing else, their sums, the signatures inside
 #   it, the sample update's texts (code page 932 with CR LF) and the UTF-8 flag
 #   of its Japanese names; the signed Velkast.exe from it run once under Wine
-#   (no Update.up beside it: its box), the signed velkast-check.exe --version;
-#   then the same package made unsigned;
-# - the Linux package: its files and sums, --version, and the sample update
-#   checked by its velkast-check: accepted.
+#   (no Update.up beside it: its box), the signed velkast-check.exe and
+#   velkast-pack.exe --version; then the same package made unsigned;
+# - the Linux package: its files and sums, velkast-check and velkast-pack
+#   --version, both without a C++ runtime of the machine or a sanitizer, and
+#   the sample update checked by its velkast-check: accepted.
 # The build's programs are signed only for the time of the test and are put
 # back as they were. Wine needs a display: without DISPLAY, Xvfb is started.
 # Exit status 0 when every check passes.
@@ -29,7 +30,9 @@ velkast_setup || exit 1
 windows=$repo/build/windows
 host=$repo/build/host-release
 tmp=$(mktemp -d "$repo/build/release-test.XXXXXX")
-programs=("$windows/src/Velkast.exe" "$windows/src/tools/check/velkast-check.exe")
+# The Windows programs that a release ships, signed, as sign.sh finds them.
+programs=("$windows/src/Velkast.exe" "$windows/src/tools/check/velkast-check.exe"
+    "$windows/src/tools/pack/velkast-pack.exe")
 started_display=""
 cleanup() {
     # The build's programs as they were, unsigned (their times kept, so that
@@ -99,9 +102,11 @@ signed_well() {
 signed_once_more() {
     signed_well "$1" "$2" && not grep -q "Text description: Velkast$" "$tmp/verify.txt"
 }
+# Without its signature, the program is the unsigned one (by default Velkast.exe).
 unsigned_again() {
     rm -f "$tmp/removed.exe"
-    osslsigncode remove-signature -in "$1" -out "$tmp/removed.exe" >/dev/null 2>&1 && same "$tmp/removed.exe" "$unsigned"
+    osslsigncode remove-signature -in "$1" -out "$tmp/removed.exe" >/dev/null 2>&1 &&
+        same "$tmp/removed.exe" "${2:-$unsigned}"
 }
 # One byte of the code, inverted.
 tamper() {
@@ -148,9 +153,9 @@ expected_files() {
         printf 'sample/%s\n' files/viewer.exe files/data/stars.dat files/data/constellations/ja.dat \
             files/lang/ja/messages.txt plugins/comet.dll
         if [ "$kind" = windows ]; then
-            printf '%s\n' Velkast.exe velkast-check.exe
+            printf '%s\n' Velkast.exe velkast-check.exe velkast-pack.exe
         else
-            echo velkast-check
+            printf '%s\n' velkast-check velkast-pack
         fi
     } | LC_ALL=C sort
 }
@@ -197,7 +202,8 @@ sums_cover_all() {
 readme_for_users() {
     local readme=$1
     [ "$(head -n 1 "$readme")" = "# Velkast $version" ] || return 1
-    for section in "What the user sees" 'Writing `Update.up`' "Checking an update script" "Releasing" "License"; do
+    for section in "What the user sees" 'Writing `Update.up`' "Checking an update script" \
+        'Packing an update with `velkast-pack`' "Releasing" "License"; do
         grep -qx "## $section" "$readme" || return 1
     done
     not grep -qx "## Development" "$readme"
@@ -230,6 +236,13 @@ check_package() {
     expect "sample: Update.up and its documents in code page 932 with CR LF" $all_texts
 }
 
+# A Linux program that needs no C++ runtime of the machine, and carries no
+# sanitizer runtime (which the host preset's builds link in).
+linked_for_any_linux() {
+    local needed
+    needed=$(ldd "$1") && not grep -q 'libstdc++\|libgcc_s' <<<"$needed" && not grep -q __asan_init "$1"
+}
+
 run_wine() { "$windows/wine-run.sh" "$@"; }
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
@@ -240,16 +253,20 @@ cmake --build --preset windows --target package >"$tmp/package.log" 2>&1 || { ca
 mkdir -p "$tmp/signed"
 mv "$package" "$package.sha256" "$tmp/signed/"
 check_package "$tmp/signed/${package##*/}" windows signed
-expect "CPack said the programs were signed" test "$(grep -c ' is signed' "$tmp/package.log")" = 2
-expect "Velkast.exe: signed" signed_well "$top/Velkast.exe" Velkast
-expect "velkast-check.exe: signed" signed_well "$top/velkast-check.exe" Velkast
-expect "Velkast.exe: the build's, with the signature" unsigned_again "$top/Velkast.exe"
+expect "CPack said the programs were signed" test "$(grep -c ' is signed' "$tmp/package.log")" = ${#programs[@]}
+for program in "${programs[@]}"; do
+    name=${program##*/}
+    expect "$name: signed" signed_well "$top/$name" Velkast
+    expect "$name: the build's, with the signature" unsigned_again "$top/$name" "$tmp/unsigned/$name"
+done
 expect "Japanese names carry the UTF-8 flag" test -z "$(zip_names_without_utf8_flag "$tmp/signed/${package##*/}")"
 run_wine "$windows/tests/e2e/velkast_demo_driver.exe" "$(winpath "$top/Velkast.exe")" >"$tmp/run.txt" 2>&1
 expect "the signed Velkast.exe runs: with no Update.up beside it, its box" \
     contains "$tmp/run.txt" "message box 「テキストデータ取得エラー」: Update.upファイルが見つかりません"
-expect "the signed velkast-check.exe --version: $version" \
-    test "$(run_wine "$top/velkast-check.exe" --version | tr -d '\r')" = "velkast-check $version"
+for tool in velkast-check velkast-pack; do
+    expect "the signed $tool.exe --version: $version" \
+        test "$(run_wine "$top/$tool.exe" --version | tr -d '\r')" = "$tool $version"
+done
 
 echo "=== the Windows package, unsigned"
 for program in "${programs[@]}"; do
@@ -257,14 +274,18 @@ for program in "${programs[@]}"; do
 done
 cmake --build --preset windows --target package >"$tmp/package.log" 2>&1 || { cat "$tmp/package.log"; exit 1; }
 check_package "$package" windows unsigned
-expect "Velkast.exe: the build's" same "$top/Velkast.exe" "$windows/src/Velkast.exe"
-expect "velkast-check.exe: the build's" same "$top/velkast-check.exe" "$windows/src/tools/check/velkast-check.exe"
-expect "CPack said the programs were not signed" test "$(grep -c ' is NOT signed' "$tmp/package.log")" = 2
+for program in "${programs[@]}"; do
+    expect "${program##*/}: the build's" same "$top/${program##*/}" "$program"
+done
+expect "CPack said the programs were not signed" test "$(grep -c ' is NOT signed' "$tmp/package.log")" = ${#programs[@]}
 
 echo "=== the Linux package"
 cmake --build --preset host-release --target package >"$tmp/package.log" 2>&1 || { cat "$tmp/package.log"; exit 1; }
 check_package "$host/velkast-check-$version-linux-x86_64.tar.gz" linux linux
-expect "velkast-check --version: $version" test "$("$top/velkast-check" --version)" = "velkast-check $version"
+for tool in velkast-check velkast-pack; do
+    expect "$tool --version: $version" test "$("$top/$tool" --version)" = "$tool $version"
+    expect "$tool: the C++ runtime linked in, no sanitizer" linked_for_any_linux "$top/$tool"
+done
 # The sample update against an installed viewer that its check list accepts.
 mkdir -p "$tmp/viewer/data" "$tmp/plugins"
 touch "$tmp/viewer/viewer.exe"

@@ -9,10 +9,11 @@
 #   scripts/sign.sh (--pfx FILE | --cert FILE --key FILE) [--password-file FILE]
 #                   [--timestamp URL] [--description TEXT] [--url URL] [PROGRAM...]
 #
-# Without PROGRAM, the Windows build's Velkast.exe and velkast-check.exe (in
-# build/windows, or the folder VELKAST_BUILD_DIR names). Sign after the last
-# build and before the package (`cmake --build --preset windows --target
-# package`), which takes the programs from the build folder as they are.
+# Without PROGRAM, the Windows build's Velkast.exe, velkast-check.exe and
+# velkast-pack.exe (in build/windows, or the folder VELKAST_BUILD_DIR names).
+# Sign after the last build and before the package (`cmake --build --preset
+# windows --target package`), which takes the programs from the build folder
+# as they are.
 #
 # --password-file names a file whose first line is the password of the PFX or
 # of an encrypted key (never given on the command line). --description is the
@@ -66,7 +67,8 @@ options=(-h sha256 -n "$description")
 
 if [ ${#programs[@]} -eq 0 ]; then
     build=${VELKAST_BUILD_DIR:-$repo/build/windows}
-    programs=("$build/src/Velkast.exe" "$build/src/tools/check/velkast-check.exe")
+    programs=("$build/src/Velkast.exe" "$build/src/tools/check/velkast-check.exe"
+        "$build/src/tools/pack/velkast-pack.exe")
 fi
 command -v osslsigncode >/dev/null || { echo "sign: osslsigncode is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PackSandbox.h"
+#include "VelkastVersion.h"
 #include "tools/pack/PackText.h"
 
 namespace velkast::pack::testing {
@@ -76,9 +77,35 @@ TEST(PackUsage, ErrorsSayWhat) {
         EXPECT_EQ(result.out, L"");
         EXPECT_EQ(result.err, L"velkast-pack: " + test.message + L"\nTry 'velkast-pack --help'.\n");
     }
-    const PackResult help = sandbox.Pack({L"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind(L"usage: velkast-pack [DESCRIPTION] --output FOLDER [options]\n", 0), 0u);
+}
+
+// --help and --version answer alone, wherever they stand, and write nothing.
+TEST_F(PackCommand, HelpAndVersionWriteNothing) {
+    const std::wstring version = L"velkast-pack " VELKAST_VERSION L"\n";
+    const struct {
+        const char* name;
+        std::vector<std::wstring> args;
+        std::wstring firstLine;
+    } cases[] = {
+        {"help", {L"--help"}, L"usage: velkast-pack [DESCRIPTION] --output FOLDER [options]\n"},
+        {"version", {L"--version"}, version},
+        {"version after a package's arguments",
+         {sandbox.Text(L"pack.ini"), L"-o", sandbox.Text(L"pkg"), L"--version"},
+         version},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const PackResult result = sandbox.Pack(test.args);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, L"");
+        EXPECT_EQ(result.out.substr(0, result.out.find(L'\n') + 1), test.firstLine);
+        EXPECT_FALSE(sandbox.Exists(L"pkg"));
+    }
+    // The version is all that --version prints.
+    EXPECT_EQ(sandbox.Pack({L"--version"}).out, version);
+    // The same arguments without --version write the package.
+    EXPECT_EQ(Pack({}).status, 0);
+    EXPECT_TRUE(sandbox.Exists(L"pkg/Update.up"));
 }
 
 // The checker's plan of the package as written, under the package's final

@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "VelkastVersion.h"
 #include "core/paths/PathText.h"
 #include "tools/pack/PackDescription.h"
 #include "tools/pack/PackPlan.h"
@@ -37,6 +38,7 @@ const wchar_t kUsage[] =
     L"  --key KEY  --check LIST  --mode required|exclusive|optional|N  --message TEXT\n"
     L"  --folder PACKAGE-FOLDER  --source FOLDER\n"
     L"  --help                     this text\n"
+    L"  --version                  the version, the same as Velkast.exe's\n"
     L"\n"
     L"Exit status: 0 written, 1 written with warnings, 2 refused (nothing written), 64 usage error.\n";
 
@@ -211,6 +213,8 @@ PackResult RunPackCommand(const std::vector<std::wstring>& args, const fs::path&
             arguments.description = arg;
         } else if (name == L"--help" || name == L"-h") {
             return PackResult{0, kUsage, L""};
+        } else if (name == L"--version") {
+            return PackResult{0, L"velkast-pack " VELKAST_VERSION L"\n", L""};
         } else if (name == L"--replace") {
             arguments.replace = true;
         } else if (name == L"--output" || name == L"-o" || name == L"--velkast" || name == L"--installdir" ||

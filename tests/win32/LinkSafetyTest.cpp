@@ -53,6 +53,15 @@ enum class Plant {
     InstallRootSymbolicLink,  // the install root itself was swapped for a link
     DestinationSymbolicLink,  // sub\b.dll leads to the protected file
     DestinationHardLink,
+    DestinationDanglingLink,  // sub\b.dll leads to a name where nothing stands
+    DestinationFolder,        // a folder stands at sub\b.dll
+};
+
+// How the copy ends.
+enum class Outcome {
+    Copied,     // every file, as new files of their own
+    FolderBox,  // the folder box at sub\b.dll's folder (or the root), nothing copied
+    CopyBox,    // the copy-failed box, nothing copied
 };
 
 // Names beginning like this process's temporary files, anywhere below the
@@ -79,17 +88,21 @@ TEST(LinkSafety, PlantedLinksLeadTheCopyNowhere) {
     struct Case {
         const char* name;
         Plant plant;
-        bool folderRefused;  // the copy stops at sub\b.dll with the folder box
+        Outcome outcome;
     };
     const Case cases[] = {
-        {"a symbolic link at the old temporary name", Plant::OldTemporaryNameSymbolicLink, false},
-        {"a hard link at the old temporary name", Plant::OldTemporaryNameHardLink, false},
-        {"a symbolic link at the first random name", Plant::FirstRandomNameSymbolicLink, false},
-        {"a hard link at the first random name", Plant::FirstRandomNameHardLink, false},
-        {"a folder level that is a symbolic link", Plant::FolderLevelSymbolicLink, true},
-        {"an install root swapped for a symbolic link", Plant::InstallRootSymbolicLink, true},
-        {"a destination that is a symbolic link to a read-only file", Plant::DestinationSymbolicLink, false},
-        {"a destination that is a hard link to a read-only file", Plant::DestinationHardLink, false},
+        {"a symbolic link at the old temporary name", Plant::OldTemporaryNameSymbolicLink, Outcome::Copied},
+        {"a hard link at the old temporary name", Plant::OldTemporaryNameHardLink, Outcome::Copied},
+        {"a symbolic link at the first random name", Plant::FirstRandomNameSymbolicLink, Outcome::Copied},
+        {"a hard link at the first random name", Plant::FirstRandomNameHardLink, Outcome::Copied},
+        {"a folder level that is a symbolic link", Plant::FolderLevelSymbolicLink, Outcome::FolderBox},
+        {"an install root swapped for a symbolic link", Plant::InstallRootSymbolicLink, Outcome::FolderBox},
+        {"a destination that is a symbolic link to a read-only file", Plant::DestinationSymbolicLink,
+         Outcome::Copied},
+        {"a destination that is a hard link to a read-only file", Plant::DestinationHardLink,
+         Outcome::Copied},
+        {"a destination that is a dangling symbolic link", Plant::DestinationDanglingLink, Outcome::Copied},
+        {"a folder where a destination file belongs", Plant::DestinationFolder, Outcome::CopyBox},
     };
     const std::wstring pid = std::to_wstring(GetCurrentProcessId());
     for (const Case& c : cases) {
@@ -148,6 +161,15 @@ TEST(LinkSafety, PlantedLinksLeadTheCopyNowhere) {
             case Plant::DestinationHardLink:
                 planted = CreateHardLinkW((install / L"sub\\b.dll").c_str(), protectedFile.c_str(), nullptr);
                 break;
+            case Plant::DestinationDanglingLink:
+                testing::WriteFile(outside / L"gone.dll", "gone");
+                planted = testing::MakeSymbolicLink(install / L"sub\\b.dll", outside / L"gone.dll") &&
+                          DeleteFileW((outside / L"gone.dll").c_str());
+                break;
+            case Plant::DestinationFolder:
+                planted = CreateDirectoryW((install / L"sub\\b.dll").c_str(), nullptr);
+                testing::WriteFile(install / L"sub\\b.dll\\planted.txt", "planted");
+                break;
         }
         ASSERT_TRUE(planted);
 
@@ -166,7 +188,12 @@ TEST(LinkSafety, PlantedLinksLeadTheCopyNowhere) {
         EXPECT_EQ(names, std::vector<std::wstring>{L"protected.dll"}) << "nothing written through a link";
         EXPECT_TRUE(TemporaryFilesIn(install.path()).empty());
 
-        if (c.folderRefused) {
+        if (c.outcome == Outcome::CopyBox) {
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].caption, L"エラーメッセージ");
+            EXPECT_FALSE(testing::Exists(install / L"a.txt")) << "nothing copied";
+            EXPECT_EQ(ReadFileBytes(install / L"sub\\b.dll\\planted.txt"), "planted");
+        } else if (c.outcome == Outcome::FolderBox) {
             EXPECT_EQ(boxes.boxes(), (std::vector<RecordedBox>{{nullptr, L"ディレクトリの作成に失敗しました",
                                                                 L"ファイル転送エラー", MB_OK}}));
             const std::wstring level =

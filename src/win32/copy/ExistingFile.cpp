@@ -46,9 +46,8 @@ ExistingFile::ExistingFile(const std::wstring& path, const std::wstring& folderF
 }
 
 bool ExistingFile::IsPlainFileIn(const std::wstring& folderFinalPath) const {
-    const DWORD named = GetFileAttributesW(path_.c_str());
-    const DWORD attributes = facts_.attributes | (named == INVALID_FILE_ATTRIBUTES ? 0 : named);
-    if ((attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 || facts_.links != 1) {
+    if ((facts_.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || facts_.links != 1 ||
+        IsLinkByHandleOrName(facts_, path_)) {
         return false;
     }
     const std::wstring final = FinalPath(file_.get());

@@ -34,28 +34,35 @@ std::wstring VolumeRoot(const std::wstring& folder) {
     return root;
 }
 
-// The files of the plan, by the volume they go to, in plan order.
+// The files of the plan, by the volume they go to, both in plan order.
 class Volumes {
 public:
+    struct Volume {
+        std::wstring root;
+        std::vector<FileRoom> files;
+    };
+
     void Add(const std::wstring& folder, FileRoom room) {
         auto known = rootOfFolder_.find(folder);
         if (known == rootOfFolder_.end()) {
             known = rootOfFolder_.emplace(folder, VolumeRoot(folder)).first;
         }
-        if (!known->second.empty()) {
-            filesOfRoot_[known->second].push_back(room);
-            if (std::find(order_.begin(), order_.end(), known->second) == order_.end()) {
-                order_.push_back(known->second);
-            }
+        const std::wstring& root = known->second;
+        if (root.empty()) {
+            return;
         }
+        auto volume =
+            std::find_if(volumes_.begin(), volumes_.end(), [&](const Volume& v) { return v.root == root; });
+        if (volume == volumes_.end()) {
+            volume = volumes_.insert(volumes_.end(), Volume{root, {}});
+        }
+        volume->files.push_back(room);
     }
-    const std::vector<std::wstring>& roots() const { return order_; }
-    const std::vector<FileRoom>& files(const std::wstring& root) const { return filesOfRoot_.at(root); }
+    const std::vector<Volume>& all() const { return volumes_; }
 
 private:
-    std::map<std::wstring, std::wstring> rootOfFolder_;
-    std::map<std::wstring, std::vector<FileRoom>> filesOfRoot_;
-    std::vector<std::wstring> order_;
+    std::map<std::wstring, std::wstring> rootOfFolder_;  // asked of the system once a folder
+    std::vector<Volume> volumes_;
 };
 
 }  // namespace
@@ -137,15 +144,15 @@ PreFlight CheckPlan(const CopyJob& job, DestinationFolder& folders) {
         result.destinations.clear();
         return result;
     }
-    for (const std::wstring& root : volumes.roots()) {
+    for (const Volumes::Volume& volume : volumes.all()) {
         VolumeSpace space;
-        if (!volumeSpaceSeam.get()(root, space)) {
+        if (!volumeSpaceSeam.get()(volume.root, space)) {
             continue;
         }
-        const std::uint64_t needed = MostRoomNeeded(volumes.files(root), space.clusterBytes);
+        const std::uint64_t needed = MostRoomNeeded(volume.files, space.clusterBytes);
         if (needed > space.freeBytes) {
             result.verdict = PreFlight::Verdict::NoRoom;
-            result.drive = root;
+            result.drive = volume.root;
             result.neededBytes = needed;
             result.freeBytes = space.freeBytes;
             result.destinations.clear();

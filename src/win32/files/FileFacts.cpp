@@ -12,9 +12,13 @@ bool ReadFileFacts(HANDLE file, FileFacts& facts) {
     facts.attributes = basic.FileAttributes;
     facts.size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
     facts.links = standard.NumberOfLinks;
-    facts.lastWrite.dwLowDateTime = basic.LastWriteTime.LowPart;
-    facts.lastWrite.dwHighDateTime = static_cast<DWORD>(basic.LastWriteTime.HighPart);
     return true;
+}
+
+bool IsLinkByHandleOrName(const FileFacts& facts, const std::wstring& name) {
+    const DWORD named = GetFileAttributesW(name.c_str());
+    const DWORD attributes = facts.attributes | (named == INVALID_FILE_ATTRIBUTES ? 0 : named);
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 }  // namespace velkast

@@ -163,14 +163,9 @@ DestinationFolder::Reach DestinationFolder::Hold(const std::wstring& level, bool
         // A file stands where the folder must be, as making it would say.
         return Fail(level, ERROR_ALREADY_EXISTS);
     }
-    // The handle shows a link on Windows; Wine opens what a link leads to,
-    // and only the name shows the link there (without its final backslash,
-    // which would lead through the link as well).
-    const DWORD named = GetFileAttributesW(WithoutFinalBackslash(level).c_str());
-    const bool link = ((facts.attributes | (named == INVALID_FILE_ATTRIBUTES ? 0 : named)) &
-                       FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    // Named without its final backslash, which would lead through the link.
     UniqueFile target;
-    if (link) {
+    if (IsLinkByHandleOrName(facts, WithoutFinalBackslash(level))) {
         if (!IsTrustedLink(handle.get())) {
             return Fail(level, kUntrustedLinkError);
         }

@@ -40,10 +40,6 @@ Result CopyFailed(DWORD error) {
     return {false, {CopyFailure::CopyFailed, error, {}}};
 }
 
-bool NameTaken(DWORD error) {
-    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-}
-
 // Copies one entry: into its folder, held open from the install root down,
 // as a new file. Where nothing stands at the destination, the new file is
 // made at its name; otherwise beside it, to take its name at the end. What
@@ -126,6 +122,8 @@ bool PreFlightPassed(CopyRun& run,
             destinations = std::move(check.destinations);
             return true;
         }
+        // Nothing is held open while a box waits for the user.
+        check.destinations.clear();
         const CopyEntry& entry = run.job.entries[check.entry];
         if (check.verdict != PreFlight::Verdict::NoRoom) {
             run.display.ShowFile(entry.targetFolder, DisplayName(entry.fileName));

@@ -55,6 +55,10 @@ bool NotUnderstood(DWORD error) {
 
 }  // namespace
 
+bool NameTaken(DWORD error) {
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
+
 std::uint64_t SystemRandom() {
     unsigned int high = 0;
     unsigned int low = 0;
@@ -74,16 +78,17 @@ NewFile NewFile::Beside(const std::wstring& folder) {
         std::wstring path = TemporaryPath(folder, GetCurrentProcessId(), temporaryNameSeam.get()());
         UniqueFile file = CreateNew(path);
         const DWORD error = file ? ERROR_SUCCESS : GetLastError();
-        if (file || i + 1 == kNameTries || (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)) {
+        if (file || i + 1 == kNameTries || !NameTaken(error)) {
             return NewFile(std::move(path), std::move(file), error);
         }
     }
 }
 
 NewFile NewFile::At(const std::wstring& path) {
-    UniqueFile file = CreateNew(ExtendedLengthPath(path));
+    std::wstring opened = ExtendedLengthPath(path);
+    UniqueFile file = CreateNew(opened);
     const DWORD error = file ? ERROR_SUCCESS : GetLastError();
-    return NewFile(ExtendedLengthPath(path), std::move(file), error);
+    return NewFile(std::move(opened), std::move(file), error);
 }
 
 NewFile::NewFile(std::wstring path, UniqueFile file, DWORD error)

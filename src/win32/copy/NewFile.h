@@ -24,6 +24,9 @@ std::uint64_t SystemRandom();
 using RandomFunction = std::uint64_t (*)();
 extern Seam<RandomFunction> temporaryNameSeam;
 
+// Whether a file could not be made new because its name stands already.
+bool NameTaken(DWORD error);
+
 class NewFile {
 public:
     // A file of a random name in the folder (full, ending in a backslash); a

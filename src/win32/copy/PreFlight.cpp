@@ -103,7 +103,6 @@ PreFlight CheckPlan(const CopyJob& job, DestinationFolder& folders) {
             result.entry = i;
             result.error = folders.fault().error;
             result.level = folders.fault().level;
-            result.destinations.clear();
             return result;
         }
         FileRoom room{SourceSize(entry), 0};
@@ -113,10 +112,10 @@ PreFlight CheckPlan(const CopyJob& job, DestinationFolder& folders) {
             looked.emplace();
         } else {
             ExistingFile existing(folders.path() + destination.substr(folder.size()), folders.finalPath());
+            const bool firstLook = seen.insert(destination).second;
             switch (existing.state()) {
                 case ExistingFile::State::InUse:
-                    if (std::find(result.inUse.begin(), result.inUse.end(), destination) ==
-                        result.inUse.end()) {
+                    if (firstLook) {
                         result.entry = result.inUse.empty() ? i : result.entry;
                         result.inUse.push_back(destination);
                     }
@@ -125,7 +124,6 @@ PreFlight CheckPlan(const CopyJob& job, DestinationFolder& folders) {
                     result.verdict = PreFlight::Verdict::OpenFailed;
                     result.entry = i;
                     result.error = existing.error();
-                    result.destinations.clear();
                     return result;
                 case ExistingFile::State::Open:
                 case ExistingFile::State::Missing:
@@ -133,7 +131,7 @@ PreFlight CheckPlan(const CopyJob& job, DestinationFolder& folders) {
                     room.oldBytes = existing.plain() ? existing.size() : 0;
                     break;
             }
-            if (seen.insert(destination).second) {
+            if (firstLook) {
                 looked.emplace(std::move(existing));
             }
         }
@@ -141,7 +139,6 @@ PreFlight CheckPlan(const CopyJob& job, DestinationFolder& folders) {
     }
     if (!result.inUse.empty()) {
         result.verdict = PreFlight::Verdict::InUse;
-        result.destinations.clear();
         return result;
     }
     for (const Volumes::Volume& volume : volumes.all()) {
@@ -155,7 +152,6 @@ PreFlight CheckPlan(const CopyJob& job, DestinationFolder& folders) {
             result.drive = volume.root;
             result.neededBytes = needed;
             result.freeBytes = space.freeBytes;
-            result.destinations.clear();
             return result;
         }
     }

@@ -53,9 +53,9 @@ struct PreFlight {
     std::wstring drive;  // the root of a volume without room, and its counts
     std::uint64_t neededBytes = 0;
     std::uint64_t freeBytes = 0;
-    // Of a plan that is ready, for each entry: what stands at its destination,
-    // still open for the copy to take; empty where the copy looks again (a
-    // destination that an earlier entry has too: that one's copy replaces it).
+    // For each entry looked at: what stands at its destination, still open
+    // for the copy to take; empty where the copy looks again (a destination
+    // that an earlier entry has too: that one's copy replaces it).
     std::vector<std::optional<ExistingFile>> destinations;
 };
 

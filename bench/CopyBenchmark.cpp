@@ -114,7 +114,8 @@ double TimeWorker(HMODULE resources, const Files& files) {
     }
     job.totalBytes = files.bytes;
     DialogDisplay shown(resources, job);
-    velkast::CopyRun run{job, shown.display};
+    const velkast::RunVoice voice;
+    velkast::CopyRun run{job, shown.display, voice};
     const auto start = Clock::now();
     const velkast::UniqueHandle thread(CreateThread(nullptr, 0, velkast::CopyThreadProc, &run, 0, nullptr));
     velkast::WaitForThread(thread.get());
@@ -171,7 +172,8 @@ void TimeProgressCalls(HMODULE resources) {
     job.totalBytes = std::uint64_t{1} << 40;
     DialogDisplay shown(resources, job);
     static velkast::CopyRun* run = nullptr;
-    velkast::CopyRun local{job, shown.display};
+    static const velkast::RunVoice voice;
+    velkast::CopyRun local{job, shown.display, voice};
     run = &local;
     constexpr int kCalls = 2000000;
     static double seconds = 0;

@@ -41,19 +41,18 @@ std::string MakeScript(const std::string& key) {
     return script;
 }
 
-template <typename MakeSystem>
 double MedianMilliseconds(const std::string& script,
                           const std::wstring& programFolder,
-                          MakeSystem makeSystem) {
+                          velkast::PlanSystem& system,
+                          velkast::PlanVoice& voice) {
     std::vector<double> times;
     for (int run = 0; run < kRuns; ++run) {
         velkast::CTextLine store;
         store.Load(script.data(), static_cast<std::uint32_t>(script.size()));
         velkast::CopyJob job;
         job.programFolder = programFolder;
-        auto system = makeSystem();
         const auto start = std::chrono::steady_clock::now();
-        const bool built = velkast::CopyPlanBuilder(store, job, system).Build();
+        const bool built = velkast::CopyPlanBuilder(store, job, system, voice).Build();
         const auto end = std::chrono::steady_clock::now();
         if (!built || job.entries.size() != static_cast<std::size_t>(kFiles)) {
             std::fprintf(stderr, "the plan was not built\n");
@@ -83,8 +82,11 @@ int main() {
 
     // Any box would mean the plan failed; answer it rather than wait.
     const velkast::testing::MessageBoxRecorder noBoxes;
+    velkast::Win32PlanSystem system;
+    const velkast::RunVoice voice;
+    velkast::PlanBoxes boxes(voice, nullptr);
     const double ms = MedianMilliseconds(MakeScript(std::string(key.path().begin(), key.path().end())),
-                                         program.path(), [] { return velkast::Win32PlanSystem(nullptr); });
+                                         program.path(), system, boxes);
     std::printf("plan of %d file lines, real registry and files (Win32): %.1f ms (median of %d)\n", kFiles,
                 ms, kRuns);
     return ms < 0 ? 1 : 0;
@@ -93,15 +95,13 @@ int main() {
 #else
 
 int main() {
-    const double ms = MedianMilliseconds(MakeScript("Software\\Bench"), L"C:\\pkg\\", [] {
-        velkast::testing::FakePlanSystem system;
-        system.registry[{velkast::RegistryHive::CurrentUser, L"Software\\Bench"}] = L"C:\\App";
-        for (int i = 0; i < kFiles; ++i) {
-            const std::string name = FileName(i);
-            system.files[L"C:\\pkg\\files\\" + std::wstring(name.begin(), name.end())] = 4096;
-        }
-        return system;
-    });
+    velkast::testing::FakePlanSystem system;
+    system.registry[{velkast::RegistryHive::CurrentUser, L"Software\\Bench"}] = L"C:\\App";
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = FileName(i);
+        system.files[L"C:\\pkg\\files\\" + std::wstring(name.begin(), name.end())] = 4096;
+    }
+    const double ms = MedianMilliseconds(MakeScript("Software\\Bench"), L"C:\\pkg\\", system, system);
     std::printf("plan of %d file lines, core with a table system (host): %.1f ms (median of %d)\n", kFiles,
                 ms, kRuns);
     return ms < 0 ? 1 : 0;

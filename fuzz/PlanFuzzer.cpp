@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     job.programFolder = velkast::testing::kCorpusProgramFolder;
     // The tables stay as they are; only what the builder records is cleared.
     static velkast::testing::FakePlanSystem system = velkast::testing::CorpusSystem();
-    const bool built = velkast::CopyPlanBuilder(store, job, system).Build();
+    const bool built = velkast::CopyPlanBuilder(store, job, system, system).Build();
     system.ClearRecords();
 
     // What the rest of the program relies on.

@@ -34,14 +34,14 @@ public:
         return path.size() >= 2 && path[1] == L':' ? path : L"C:\\work\\" + path;
     }
     bool TakesInstallDirs() const override { return takesInstallDirs; }
-    std::unique_ptr<CheckSystem> MakeSystem(const std::vector<InstallDirOption>& installDirs) override {
+    std::unique_ptr<PlanSystem> MakeSystem(const std::vector<InstallDirOption>& installDirs) override {
         given = installDirs;
         velkast::testing::FakePlanSystem tables;
         for (const InstallDirOption& option : installDirs) {
             tables.registry[{option.hive, option.key}] = option.folder;
         }
         tables.files = {{L"C:\\work\\pkg\\files\\a.txt", 3}, {L"C:\\other\\files\\a.txt", 4}};
-        return std::make_unique<testing::TableCheckSystem>(tables);
+        return std::make_unique<velkast::testing::FakePlanSystem>(tables);
     }
 };
 

@@ -12,7 +12,6 @@
 namespace velkast::check {
 namespace {
 
-using testing::TableCheckSystem;
 using velkast::testing::FakePlanSystem;
 
 const std::wstring kProgram = L"C:\\pkg\\";
@@ -101,7 +100,7 @@ std::string TooManyFiles() {
 }
 
 CheckReport Check(const std::string& script) {
-    TableCheckSystem system(ExampleTables());
+    FakePlanSystem system = ExampleTables();
     return CheckScript(script, L"Update.up", kProgram, system);
 }
 

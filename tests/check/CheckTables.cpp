@@ -24,8 +24,8 @@ FakePlanSystem& UpdaterSystem() {
     return system;
 }
 
-TableCheckSystem& CheckerSystem() {
-    thread_local TableCheckSystem system(velkast::testing::CorpusSystem());
+FakePlanSystem& CheckerSystem() {
+    thread_local FakePlanSystem system = velkast::testing::CorpusSystem();
     return system;
 }
 
@@ -41,7 +41,7 @@ bool UpdaterVerdict(const std::string& script, std::vector<Box>& boxes) {
     CopyJob job;
     job.programFolder = velkast::testing::kCorpusProgramFolder;
     FakePlanSystem& system = UpdaterSystem();
-    const bool built = CopyPlanBuilder(store, job, system).Build();
+    const bool built = CopyPlanBuilder(store, job, system, system).Build();
     for (Box box : system.boxes) {
         if (box.caption == std::wstring(kOpenFailureCaption) && box.text.rfind(L"cannot open ", 0) == 0) {
             box.text = L"<system>";
@@ -72,9 +72,9 @@ std::string CompareWithUpdater(const std::string& script, CheckReport* checked) 
         updaterBuilt = UpdaterVerdict(script, updaterBoxes);
     }
 
-    TableCheckSystem& system = CheckerSystem();
+    FakePlanSystem& system = CheckerSystem();
     CheckReport report = CheckScript(script, L"Update.up", velkast::testing::kCorpusProgramFolder, system);
-    system.tables.ClearRecords();
+    system.ClearRecords();
     std::vector<Box> checkerBoxes;
     if (report.refusal) {
         if (!report.refusal->systemError.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
-// What the checker's tests and fuzzer share: a checker's system over the
-// tables of the plan builder's test system, and the comparison of the
-// checker's verdict with the updater's on the same script and tables.
+// What the checker's tests and fuzzer share: the comparison of the checker's
+// verdict with the updater's on the same script and the tables of the plan
+// builder's test system.
 
 #include <cstdint>
 #include <optional>
@@ -11,26 +11,6 @@
 #include "tools/check/ScriptCheck.h"
 
 namespace velkast::check::testing {
-
-// Answers as the tables of a FakePlanSystem answer the plan builder.
-class TableCheckSystem : public CheckSystem {
-public:
-    explicit TableCheckSystem(velkast::testing::FakePlanSystem given) : tables(std::move(given)) {}
-
-    bool ReadInstallDir(RegistryHive hive, const std::wstring& key, PathBuffer& value) override {
-        return tables.ReadInstallDir(hive, key, value);
-    }
-    bool IsPathMissing(const std::wstring& path) override { return tables.IsPathMissing(path); }
-    std::optional<std::uint64_t> OpenForReadSize(const std::wstring& path, std::wstring& reason) override {
-        const std::optional<std::uint64_t> size = tables.OpenForReadSize(path);
-        if (!size) {
-            reason = L"not in the table";
-        }
-        return size;
-    }
-
-    velkast::testing::FakePlanSystem tables;
-};
 
 // Reads the script as the updater does (loading it, then building the plan
 // with the tables) and as the checker does, with the same tables. Empty when

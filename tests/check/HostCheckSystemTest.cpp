@@ -1,6 +1,8 @@
 #include "tools/check/HostCheckSystem.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,13 +63,15 @@ TEST_F(HostCheckSystemTest, PathsFoundAsWindowsFindsThem) {
 
 TEST_F(HostCheckSystemTest, FilesAndFolders) {
     HostCheckSystem system({});
-    std::wstring reason;
-    EXPECT_EQ(system.OpenForReadSize(Windows("/viewer.exe"), reason), std::optional<std::uint64_t>(10));
-    EXPECT_EQ(system.OpenForReadSize(Windows("/Data"), reason), std::nullopt);
-    EXPECT_FALSE(reason.empty());
-    reason.clear();
-    EXPECT_EQ(system.OpenForReadSize(Windows("/gone.txt"), reason), std::nullopt);
-    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(system.OpenForReadSize(Windows("/viewer.exe")).size, std::optional<std::uint64_t>(10));
+    const FileOpening folder = system.OpenForReadSize(Windows("/Data"));
+    EXPECT_EQ(folder.size, std::nullopt);
+    EXPECT_EQ(folder.error, std::uint32_t{EISDIR});
+    EXPECT_FALSE(folder.errorText.empty());
+    const FileOpening gone = system.OpenForReadSize(Windows("/gone.txt"));
+    EXPECT_EQ(gone.size, std::nullopt);
+    EXPECT_EQ(gone.error, std::uint32_t{ENOENT});
+    EXPECT_FALSE(gone.errorText.empty());
     EXPECT_FALSE(system.IsPathMissing(Windows("/data")));
     EXPECT_FALSE(system.IsPathMissing(Windows("/data/Main.dat")));
     EXPECT_TRUE(system.IsPathMissing(Windows("/gone.txt")));

@@ -102,7 +102,7 @@ Outcome RunScript(const std::string& script, FakePlanSystem system = ExampleSyst
     CTextLine store;
     EXPECT_TRUE(store.Load(script.data(), static_cast<std::uint32_t>(script.size())));
     outcome.job.programFolder = kProgram;
-    outcome.built = CopyPlanBuilder(store, outcome.job, outcome.system).Build();
+    outcome.built = CopyPlanBuilder(store, outcome.job, outcome.system, outcome.system).Build();
     return outcome;
 }
 

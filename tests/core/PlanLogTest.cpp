@@ -40,7 +40,7 @@ Logged Build(const std::string& script, FakePlanSystem system) {
     RecordingLog log;
     PlanLog plan(log);
     ClearPathBuffers();
-    const bool built = CopyPlanBuilder(lines, job, system, &plan).Build();
+    const bool built = CopyPlanBuilder(lines, job, system, system, &plan).Build();
     return {built, log.events(), plan.refusal()};
 }
 

@@ -102,7 +102,7 @@ BuildResult Build(const std::string& script, bool observe) {
     job.programFolder = L"C:\\pkg\\";
     FakePlanSystem system = Tables();
     EventLog log;
-    const bool built = CopyPlanBuilder(store, job, system, observe ? &log : nullptr).Build();
+    const bool built = CopyPlanBuilder(store, job, system, system, observe ? &log : nullptr).Build();
     return BuildResult{built, log.events, system.boxes};
 }
 

@@ -31,14 +31,17 @@ bool FakePlanSystem::IsPathMissing(const std::wstring& path) {
     return files.count(path) == 0 && folders.count(path) == 0;
 }
 
-std::optional<std::uint64_t> FakePlanSystem::OpenForReadSize(const std::wstring& path) {
+FileOpening FakePlanSystem::OpenForReadSize(const std::wstring& path) {
     opened.push_back(path);
     const auto found = files.find(path);
     if (found == files.end()) {
-        boxes.push_back(OpenFailure(path));
-        return std::nullopt;
+        return FileOpening{std::nullopt, 2, L"not in the table"};
     }
-    return found->second;
+    return FileOpening{found->second, 0, L""};
+}
+
+void FakePlanSystem::ShowOpenFailure(const std::wstring& path, const FileOpening&) {
+    boxes.push_back(OpenFailure(path));
 }
 
 void FakePlanSystem::ShowPlanMessage(const std::wstring& text, const wchar_t* caption) {

@@ -1,7 +1,7 @@
 #pragma once
-// A plan builder's view of the system, made of tables: registry values,
-// files with their sizes, folders. Every box shown is recorded in order; a
-// file that cannot be opened records the box that opening shows.
+// A plan builder's system and voice, made of tables: registry values, files
+// with their sizes, folders. Every box shown is recorded in order, the
+// system's box about a file that cannot be opened among them.
 
 #include <map>
 #include <optional>
@@ -23,7 +23,7 @@ struct Box {
 
 std::ostream& operator<<(std::ostream& os, const Box& box);
 
-class FakePlanSystem : public PlanSystem {
+class FakePlanSystem : public PlanSystem, public PlanVoice {
 public:
     std::map<std::pair<RegistryHive, std::wstring>, std::wstring> registry;
     std::map<std::wstring, std::uint64_t> files;
@@ -45,8 +45,9 @@ public:
 
     bool ReadInstallDir(RegistryHive hive, const std::wstring& key, PathBuffer& value) override;
     bool IsPathMissing(const std::wstring& path) override;
-    std::optional<std::uint64_t> OpenForReadSize(const std::wstring& path) override;
+    FileOpening OpenForReadSize(const std::wstring& path) override;
     void ShowPlanMessage(const std::wstring& text, const wchar_t* caption) override;
+    void ShowOpenFailure(const std::wstring& path, const FileOpening& failure) override;
 };
 
 // The installation that the fuzzers and the corpus tests read their scripts

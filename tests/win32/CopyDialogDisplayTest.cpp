@@ -96,7 +96,8 @@ protected:
     void RunWorker() { EXPECT_EQ(testing::RunCopyWorker(run), 0u); }
 
     CopyDialogDisplay display{job};
-    CopyRun run{job, display};
+    const RunVoice voice;
+    CopyRun run{job, display, voice};
     HWND dialog = nullptr;
 };
 

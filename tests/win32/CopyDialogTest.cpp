@@ -59,7 +59,7 @@ protected:
         waitWindow = CreateDialogParamW(testing::VelkastResources(), MAKEINTRESOURCEW(IDD_WAIT), nullptr,
                                         BaseWndProc, reinterpret_cast<LPARAM>(&waitDialog));
         ASSERT_NE(waitWindow, nullptr);
-        copyDialog = std::make_unique<CVelkastDlg>(script, job, waitWindow, options);
+        copyDialog = std::make_unique<CVelkastDlg>(script, job, waitWindow, voice, options);
         window = CreateDialogParamW(testing::VelkastResources(), MAKEINTRESOURCEW(IDD_COPY), nullptr,
                                     BaseWndProc, reinterpret_cast<LPARAM>(copyDialog.get()));
         ASSERT_NE(window, nullptr);
@@ -112,6 +112,7 @@ protected:
     CopyJob job;
     CWaitDlg waitDialog;
     HWND waitWindow = nullptr;
+    const RunVoice voice;
     std::unique_ptr<CVelkastDlg> copyDialog;
     HWND window = nullptr;
 };

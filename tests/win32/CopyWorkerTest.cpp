@@ -76,7 +76,8 @@ protected:
 
     std::wstring record;
     RecordingDisplay display;
-    CopyRun run{job, display};
+    const RunVoice voice;
+    CopyRun run{job, display, voice};
     MessageBoxRecorder boxes;
 };
 
@@ -227,7 +228,7 @@ TEST_F(CopyWorker, FilesInUseAreNamedBeforeTheFirstCopy) {
         }
         RecordingDisplay shown;
         shown.owner = GetDesktopWindow();
-        CopyRun checked{job, shown};
+        CopyRun checked{job, shown, voice};
         MessageBoxRecorder answers(c.answer);
         answers.onShow([&](const RecordedBox& box) {
             shown.Add(L"box " + box.caption.value_or(L""));
@@ -302,7 +303,7 @@ TEST_F(CopyWorker, TooLittleRoomIsFoundBeforeTheFirstCopy) {
         SCOPED_TRACE(c.name);
         g_space = {c.cluster, c.free};
         RecordingDisplay shown;
-        CopyRun checked{job, shown};
+        CopyRun checked{job, shown, voice};
         MessageBoxRecorder answers(IDCANCEL);
         EXPECT_EQ(testing::RunCopyWorker(checked), 0u);
         if (c.copied) {
@@ -336,7 +337,7 @@ TEST_F(CopyWorker, CopyFailureReportsTheSystemText) {
     Plan(L"third.txt", "3");
     DeleteFileW((program / L"files\\second.txt").c_str());
     RecordingDisplay shown;
-    CopyRun failing{job, shown};
+    CopyRun failing{job, shown, voice};
     MessageBoxRecorder failureBoxes;
     failureBoxes.onShow([&](const RecordedBox& box) { shown.Add(L"box " + box.caption.value_or(L"")); });
     DebugOutputCapture trace;
@@ -487,7 +488,8 @@ TEST(CopyWorkerFaults, FailingFileStaysOldAndWhole) {
 
             RecordingDisplay display;
             display.owner = GetDesktopWindow();
-            CopyRun run{copy.job, display};
+            const RunVoice voice;
+            CopyRun run{copy.job, display, voice};
             MessageBoxRecorder boxes;
             boxes.onShow([&](const RecordedBox& box) { display.Add(L"box " + box.caption.value_or(L"")); });
             EXPECT_EQ(testing::RunCopyWorker(run), 0u);

@@ -65,7 +65,7 @@ TEST(ReportError, WritesTheTraceAndShowsTheWarningBox) {
         DebugOutputCapture trace;
 
         const int line = __LINE__ + 1;
-        ReportError(message.c_str(), VELKAST_HERE);
+        ReportError(RunVoice(), message.c_str(), VELKAST_HERE);
 
         EXPECT_EQ(trace.text(), TraceOf(line, message));
         EXPECT_EQ(SecondLine(trace.text()), L"[" + std::to_wstring(line) + L"行目] " + kThisFile);
@@ -103,7 +103,7 @@ TEST(ReportSystemError, GivesTheSystemTextForTheCode) {
         boxes.onShow([&](const RecordedBox&) { traceWhenShown = trace.text(); });
 
         const int line = __LINE__ + 1;
-        ReportSystemError(c.message.c_str(), c.code, VELKAST_HERE);
+        ReportSystemError(RunVoice(), c.message.c_str(), c.code, VELKAST_HERE);
 
         const std::wstring expectedTrace = SystemTraceOf(line, c.message, c.reason);
         EXPECT_EQ(trace.text(), expectedTrace);

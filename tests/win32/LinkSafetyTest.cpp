@@ -174,7 +174,8 @@ TEST(LinkSafety, PlantedLinksLeadTheCopyNowhere) {
         ASSERT_TRUE(planted);
 
         RecordingDisplay display;
-        CopyRun run{copy.job, display};
+        const RunVoice voice;
+        CopyRun run{copy.job, display, voice};
         MessageBoxRecorder boxes;
         EXPECT_EQ(testing::RunCopyWorker(run), 0u);
 
@@ -228,7 +229,8 @@ TEST(LinkSafety, AnAdministratorsLinkIsFollowed) {
     const ScopedOverride<LinkTrustFunction> administrators(linkTrustSeam, &TrustEveryLink);
 
     RecordingDisplay display;
-    CopyRun run{copy.job, display};
+    const RunVoice voice;
+    CopyRun run{copy.job, display, voice};
     MessageBoxRecorder boxes;
     EXPECT_EQ(testing::RunCopyWorker(run), 0u);
     EXPECT_TRUE(boxes.boxes().empty());

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "win32/files/OpenForRead.h"
+#include "win32/plan/Win32PlanSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ UniqueFile OpenOther(const std::wstring& path, DWORD access, DWORD share) {
         CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-TEST(OpenForRead, FailureShowsTheSystemTextAndGivesAnEmptyHandle) {
+TEST(OpenForRead, FailureGivesTheSystemsCodeAndTheBoxItsText) {
     TempFolder temp;
     testing::WriteFile(temp / L"書込中.up", "data");
     const UniqueFile writer =
@@ -51,17 +52,21 @@ TEST(OpenForRead, FailureShowsTheSystemTextAndGivesAnEmptyHandle) {
         MessageBoxRecorder boxes;
         DebugOutputCapture trace;
 
-        const UniqueFile file = OpenForRead(c.path.c_str());
-
-        EXPECT_FALSE(file);
-        EXPECT_EQ(boxes.boxes(), (std::vector<RecordedBox>{{nullptr, reason, L"エラー", kOpenFailureStyle}}));
-        EXPECT_EQ(trace.text(), L"");
-
-        // Without the box, the code is the caller's.
         DWORD error = ERROR_SUCCESS;
         EXPECT_FALSE(TryOpenForRead(c.path.c_str(), error));
         EXPECT_EQ(error, c.code);
-        EXPECT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_TRUE(boxes.boxes().empty());
+
+        // The plan builder's system gives the code and its text; its voice
+        // says the text in the system's box.
+        Win32PlanSystem system;
+        const FileOpening opening = system.OpenForReadSize(c.path);
+        EXPECT_FALSE(opening.size);
+        EXPECT_EQ(opening.error, c.code);
+        const RunVoice voice;
+        PlanBoxes(voice, nullptr).ShowOpenFailure(c.path, opening);
+        EXPECT_EQ(boxes.boxes(), (std::vector<RecordedBox>{{nullptr, reason, L"エラー", kOpenFailureStyle}}));
+        EXPECT_EQ(trace.text(), L"");
     }
 }
 
@@ -83,9 +88,11 @@ TEST(OpenForRead, OpensFilesOthersOnlyRead) {
         MessageBoxRecorder boxes;
         DebugOutputCapture trace;
 
-        const UniqueFile file = OpenForRead(c.path.c_str());
+        DWORD error = ERROR_GEN_FAILURE;
+        const UniqueFile file = TryOpenForRead(c.path.c_str(), error);
 
         ASSERT_TRUE(file) << c.contents;
+        EXPECT_EQ(error, DWORD{ERROR_SUCCESS});
         EXPECT_NE(file.get(), INVALID_HANDLE_VALUE);
         char buffer[16] = {};
         DWORD read = 0;

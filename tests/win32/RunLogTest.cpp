@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "core/job/CopyJob.h"
+#include "core/run/RunOptions.h"
 #include "support/RecordingLog.h"
 #include "support/win32/MessageBoxRecorder.h"
 #include "support/win32/ShellOpenRecorder.h"
 #include "support/win32/SymbolicLink.h"
 #include "support/win32/SystemText.h"
 #include "support/win32/TempFolder.h"
-#include "win32/log/BoxLog.h"
 #include "win32/log/CopyLog.h"
 #include "win32/log/RunLogFile.h"
-#include "win32/log/ShellLog.h"
+#include "win32/ui/RunVoice.h"
 #include "win32/paths/DestinationFolder.h"
 #include "win32/platform/Owners.h"
 
@@ -288,28 +288,23 @@ TEST(RunLogFile, LinesOfConcurrentWritersStayWhole) {
     }
 }
 
-TEST(BoxLog, WritesEachBoxThenShowsItOrAnswersUnseen) {
+TEST(RunVoice, WritesEachBoxThenShowsItOrAnswersUnseen) {
     MessageBoxRecorder screen(IDCANCEL);
     RecordingLog log;
-    {
-        BoxLog unseen(log, false);
-        EXPECT_EQ(ShowMessageBox(nullptr, L"◆メッセージ◆\r\nコピーに失敗しました。\r\n", L"エラーメッセージ",
-                                 MB_OK | MB_ICONWARNING),
-                  IDOK);
-        EXPECT_EQ(ShowMessageBox(nullptr, L"コピーするファイルがありません", nullptr, MB_OK), IDOK);
-        // Nobody waits to try again.
-        EXPECT_EQ(ShowMessageBox(nullptr, L"使用中", L"ファイル使用中", MB_RETRYCANCEL | MB_ICONWARNING),
-                  IDCANCEL);
-    }
+    const RunVoice unseen(log, false, true);
+    EXPECT_EQ(unseen.Box(nullptr, L"◆メッセージ◆\r\nコピーに失敗しました。\r\n", L"エラーメッセージ",
+                         MB_OK | MB_ICONWARNING),
+              IDOK);
+    EXPECT_EQ(unseen.Box(nullptr, L"コピーするファイルがありません", nullptr, MB_OK), IDOK);
+    // Nobody waits to try again.
+    EXPECT_EQ(unseen.Box(nullptr, L"使用中", L"ファイル使用中", MB_RETRYCANCEL | MB_ICONWARNING), IDCANCEL);
     EXPECT_TRUE(screen.boxes().empty());
-    {
-        BoxLog shown(log, true);
-        EXPECT_EQ(
-            ShowMessageBox(nullptr, L"Update.upファイルが見つかりません", L"テキストデータ取得エラー", MB_OK),
-            IDCANCEL);
-    }
-    // The seam is back as it was.
-    ShowMessageBox(nullptr, L"after", L"c", MB_OK);
+
+    const RunVoice shown(log, true, true);
+    EXPECT_EQ(shown.Box(nullptr, L"Update.upファイルが見つかりません", L"テキストデータ取得エラー", MB_OK),
+              IDCANCEL);
+    // A person's run without a log shows its boxes and writes nothing.
+    EXPECT_EQ(RunVoice().Box(nullptr, L"after", L"c", MB_OK), IDCANCEL);
     EXPECT_EQ(screen.boxes(),
               (std::vector<RecordedBox>{
                   {nullptr, L"Update.upファイルが見つかりません", L"テキストデータ取得エラー", MB_OK},
@@ -324,21 +319,42 @@ TEST(BoxLog, WritesEachBoxThenShowsItOrAnswersUnseen) {
               }));
 }
 
-TEST(ShellLog, WritesEachDocumentThenOpensItOrLeavesIt) {
+TEST(RunVoice, WritesEachDocumentThenOpensItOrLeavesIt) {
     ShellOpenRecorder shell;
     RecordingLog log;
-    {
-        ShellLog quiet(log, false);
-        OpenWithShell(L"C:\\pkg\\readme.txt");
-    }
-    {
-        ShellLog opening(log, true);
-        OpenWithShell(L"C:\\pkg\\Report.txt");
-    }
-    OpenWithShell(L"C:\\pkg\\after.txt");
+    RunVoice(log, false, false).Open(L"C:\\pkg\\readme.txt");
+    RunVoice(log, false, true).Open(L"C:\\pkg\\Report.txt");
+    RunVoice().Open(L"C:\\pkg\\after.txt");
     EXPECT_EQ(shell.opened, (std::vector<std::wstring>{L"C:\\pkg\\Report.txt", L"C:\\pkg\\after.txt"}));
     EXPECT_EQ(log.events(), (std::vector<std::wstring>{L"not opened (quiet run): C:\\pkg\\readme.txt",
                                                        L"opening C:\\pkg\\Report.txt"}));
+}
+
+// Each kind of run chooses its voice once: boxes shown only with a person,
+// documents opened in every run but a quiet one.
+TEST(RunVoice, ChosenByTheKindOfRun) {
+    const struct {
+        RunMode mode;
+        bool shown;
+        bool opened;
+    } cases[] = {
+        {RunMode::Interactive, true, true},
+        {RunMode::Passive, false, true},
+        {RunMode::Quiet, false, false},
+    };
+    for (const auto& c : cases) {
+        MessageBoxRecorder screen;
+        ShellOpenRecorder shell;
+        RecordingLog log;
+        RunOptions options;
+        options.mode = c.mode;
+        const RunVoice voice = VoiceFor(options, log);
+        voice.Box(nullptr, L"text", L"caption", MB_OK);
+        voice.Open(L"C:\\pkg\\doc.txt");
+        EXPECT_EQ(screen.boxes().size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(shell.opened.size(), c.opened ? 1u : 0u);
+        EXPECT_EQ(log.events().size(), 2u);
+    }
 }
 
 // The copy log against the reports of a worker: three files of 10, 20 and

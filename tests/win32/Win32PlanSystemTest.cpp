@@ -42,7 +42,7 @@ TEST(GetInstallDirOnWin32, RealValuesBecomeInstallRoots) {
         {std::wstring(300, L'x'), 0, false, L""},    // larger than the 520-byte buffer
         {std::wstring(260, L'x'), 520, false, L""},  // fills the buffer without a NUL
     };
-    Win32PlanSystem system(nullptr);
+    Win32PlanSystem system;
     for (const auto& c : cases) {
         RegistryKey key(HKEY_CURRENT_USER, KEY_WOW64_64KEY);
         key.SetString(c.value, L"INSTALLDIR", c.bytes);
@@ -52,7 +52,7 @@ TEST(GetInstallDirOnWin32, RealValuesBecomeInstallRoots) {
 }
 
 TEST(GetInstallDirOnWin32, HivesAndViews) {
-    Win32PlanSystem system(nullptr);
+    Win32PlanSystem system;
     const std::wstring leaf = L"App";
 
     // The same path in both hives: each hive answers with its own value.
@@ -78,7 +78,7 @@ TEST(GetInstallDirOnWin32, HivesAndViews) {
 }
 
 TEST(GetInstallDirOnWin32, SixtyFourBitViewFirstThenThirtyTwo) {
-    Win32PlanSystem system(nullptr);
+    Win32PlanSystem system;
     RegistryKey native(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, L"Both");
     // Same path in the 32-bit view: make it under the same unique base.
     const std::wstring path = native.path();
@@ -124,8 +124,10 @@ protected:
         script = "launch\r\n[SetParamter]\r\n" + Narrow(key.path()) + "\r\n" + body;
         EXPECT_TRUE(store.Load(script.data(), static_cast<std::uint32_t>(script.size())));
         job.programFolder = program.path();
-        Win32PlanSystem system(owner);
-        return CopyPlanBuilder(store, job, system).Build();
+        Win32PlanSystem system;
+        const RunVoice voice;
+        PlanBoxes boxes(voice, owner);
+        return CopyPlanBuilder(store, job, system, boxes).Build();
     }
 
     static std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
@@ -179,6 +181,32 @@ TEST_F(Win32Plan, RequiredBlockShowsItsShiftJisMessage) {
     const std::vector<RecordedBox> expected = {
         {nullptr, L"アプリがありません", std::nullopt, MB_OK | MB_TOPMOST}};
     EXPECT_EQ(boxes.boxes(), expected);
+}
+
+// The script checker on Windows asks this same system: it never shows a box.
+TEST(Win32PlanSystem, RegistryAndFilesWithoutABox) {
+    MessageBoxRecorder boxes;
+    RegistryKey key(HKEY_CURRENT_USER, KEY_WOW64_64KEY);
+    key.SetString(L"C:\\App");
+    Win32PlanSystem system;
+    PathBuffer value = {};
+    EXPECT_TRUE(system.ReadInstallDir(RegistryHive::CurrentUser, key.path(), value));
+    EXPECT_EQ(std::wstring(value), L"C:\\App");
+    PathBuffer none = {};
+    EXPECT_FALSE(system.ReadInstallDir(RegistryHive::CurrentUser, key.path() + L"\\Nowhere", none));
+    EXPECT_EQ(std::wstring(none), L"");
+
+    TempFolder folder;
+    testing::WriteFile(folder / L"a.txt", "0123");
+    EXPECT_EQ(system.OpenForReadSize(folder / L"a.txt").size, std::optional<std::uint64_t>(4));
+    const FileOpening gone = system.OpenForReadSize(folder / L"gone.txt");
+    EXPECT_EQ(gone.size, std::nullopt);
+    EXPECT_EQ(gone.error, std::uint32_t{ERROR_FILE_NOT_FOUND});
+    EXPECT_EQ(gone.errorText, testing::SystemText(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(system.OpenForReadSize(folder.path()).size, std::nullopt);
+    EXPECT_FALSE(system.IsPathMissing(folder.path()));
+    EXPECT_TRUE(system.IsPathMissing(folder / L"gone.txt"));
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 }  // namespace

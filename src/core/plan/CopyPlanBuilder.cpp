@@ -24,10 +24,15 @@ PlanObserver g_noObserver;
 
 }  // namespace
 
-CopyPlanBuilder::CopyPlanBuilder(CTextLine& script, CopyJob& job, PlanSystem& system, PlanObserver* observer)
+CopyPlanBuilder::CopyPlanBuilder(CTextLine& script,
+                                 CopyJob& job,
+                                 PlanSystem& system,
+                                 PlanVoice& voice,
+                                 PlanObserver* observer)
     : job_(job),
       script_(script),
       system_(system),
+      voice_(voice),
       observer_(observer == nullptr ? g_noObserver : *observer) {}
 
 std::wstring CopyPlanBuilder::AfterRootMarker(const std::wstring& line) {
@@ -122,13 +127,13 @@ CopyPlanBuilder::Step CopyPlanBuilder::ReadParameterBlock() {
     observer_.RootModeRead(Line(), rootMode_);
     const std::wstring message = BlockLine(PlanObserver::BlockLine::Message);
     if (rootMode_ == kRootRequired && !rootValid_) {
-        system_.ShowPlanMessage(message, nullptr);
+        voice_.ShowPlanMessage(message, nullptr);
         return Refuse(PlanObserver::Refusal::RootRequired);
     }
 
     const std::wstring folder = BlockLine(PlanObserver::BlockLine::Folder);
     if (folder.find(kRootMarker) == std::wstring::npos) {
-        system_.ShowPlanMessage(L"ディレクトリ設定が不正です", nullptr);
+        voice_.ShowPlanMessage(L"ディレクトリ設定が不正です", nullptr);
         return Refuse(PlanObserver::Refusal::FolderMarker);
     }
     // The marker is expected at the start of the line: its length is dropped.
@@ -155,7 +160,7 @@ bool CopyPlanBuilder::VerifyRoot(const std::wstring& checkList) {
 CopyPlanBuilder::Step CopyPlanBuilder::ReadPostProcessBlock() {
     const std::wstring line = BlockLine(PlanObserver::BlockLine::PostProcess);
     if (line.find(kRootMarker) == std::wstring::npos) {
-        system_.ShowPlanMessage(L"後処理のディレクトリ設定が不正です", nullptr);
+        voice_.ShowPlanMessage(L"後処理のディレクトリ設定が不正です", nullptr);
         return Refuse(PlanObserver::Refusal::PostProcessMarker);
     }
     job_.postProcessPath = job_.programFolder + AfterRootMarker(line);
@@ -174,19 +179,19 @@ CopyPlanBuilder::Step CopyPlanBuilder::ReadFileLine(const std::wstring& line) {
         return Step::Continue;
     }
     if (job_.entries.size() >= kMaxCopyEntries) {
-        system_.ShowPlanMessage(L"コピーできる最大数を超えました", nullptr);
+        voice_.ShowPlanMessage(L"コピーできる最大数を超えました", nullptr);
         return Refuse(PlanObserver::Refusal::TooManyFiles);
     }
     job_.entries.push_back(CopyEntry{line, sourceFolder_, targetRoot_});
 
     const std::wstring source = sourceFolder_ + line;
-    const std::optional<std::uint64_t> size = system_.OpenForReadSize(source);
+    const std::optional<std::uint64_t> size = OpenSize(source);
     if (!size) {
         if (IsLongPath(source)) {
-            system_.ShowPlanMessage(LongPathText(L"パスの長さが260文字を超えました。", source),
-                                    kPathErrorCaption);
+            voice_.ShowPlanMessage(LongPathText(L"パスの長さが260文字を超えました。", source),
+                                   kPathErrorCaption);
         } else {
-            system_.ShowPlanMessage(
+            voice_.ShowPlanMessage(
                 L"コピーするファイルの取得に失敗しました。\n"
                 L"テキストに書かれているファイル名と実際のファイル名を比べてみてください\n\n"
                 L"[テキストに書かれているコピーしたいファイル名]  " +
@@ -198,12 +203,12 @@ CopyPlanBuilder::Step CopyPlanBuilder::ReadFileLine(const std::wstring& line) {
 
     // A post-process item is checked again with every later file line.
     const std::wstring& postProcess = job_.postProcessPath;
-    if (!postProcess.empty() && !system_.OpenForReadSize(postProcess)) {
+    if (!postProcess.empty() && !OpenSize(postProcess)) {
         if (IsLongPath(postProcess)) {
-            system_.ShowPlanMessage(LongPathText(L"後処理パスの長さが260文字を超えました。", postProcess),
-                                    kPathErrorCaption);
+            voice_.ShowPlanMessage(LongPathText(L"後処理パスの長さが260文字を超えました。", postProcess),
+                                   kPathErrorCaption);
         } else {
-            system_.ShowPlanMessage(
+            voice_.ShowPlanMessage(
                 L"後処理したいファイルの取得に失敗しました。[後処理ファイル名]  " + postProcess,
                 kFileErrorCaption);
         }
@@ -215,9 +220,17 @@ CopyPlanBuilder::Step CopyPlanBuilder::ReadFileLine(const std::wstring& line) {
     return Step::Continue;
 }
 
+std::optional<std::uint64_t> CopyPlanBuilder::OpenSize(const std::wstring& path) {
+    const FileOpening opening = system_.OpenForReadSize(path);
+    if (!opening.size) {
+        voice_.ShowOpenFailure(path, opening);
+    }
+    return opening.size;
+}
+
 bool CopyPlanBuilder::Finish() {
     if (job_.entries.empty()) {
-        system_.ShowPlanMessage(L"コピーするファイルがありません", nullptr);
+        voice_.ShowPlanMessage(L"コピーするファイルがありません", nullptr);
         observer_.Refused(Line(), PlanObserver::Refusal::NoFiles);
         return false;
     }

@@ -32,8 +32,13 @@ public:
     static std::wstring AfterRootMarker(const std::wstring& line);
 
     // The script's current line is the launch line; the plan goes into the
-    // job. The observer, if any, must outlive the builder; it changes nothing.
-    CopyPlanBuilder(CTextLine& script, CopyJob& job, PlanSystem& system, PlanObserver* observer = nullptr);
+    // job. The system is asked, the voice shows the boxes. The observer, if
+    // any, must outlive the builder; it changes nothing.
+    CopyPlanBuilder(CTextLine& script,
+                    CopyJob& job,
+                    PlanSystem& system,
+                    PlanVoice& voice,
+                    PlanObserver* observer = nullptr);
 
     // True when the plan holds at least one entry.
     // On false the user has been told why, except for a line that begins
@@ -49,6 +54,8 @@ private:
     Step ReadPostProcessBlock();
     Step ReadFileLine(const std::wstring& line);
     bool VerifyRoot(const std::wstring& checkList);
+    // The file opened for reading; when it cannot be, the system's box.
+    std::optional<std::uint64_t> OpenSize(const std::wstring& path);
     bool Finish();
     Step Refuse(PlanObserver::Refusal why);
     std::uint32_t Line() const;
@@ -56,6 +63,7 @@ private:
     CopyJob& job_;
     CTextLine& script_;
     PlanSystem& system_;
+    PlanVoice& voice_;
     PlanObserver& observer_;
 
     bool rootValid_ = false;

@@ -1,6 +1,8 @@
 #pragma once
-// What the copy plan builder needs of the system besides the script: the
-// registry, file tests and message boxes.
+// What the copy plan builder asks of the system besides the script (the
+// registry and file tests), and what it says to the user (its boxes). The
+// updater answers both with the real system and boxes; the script checker
+// asks the same system and records what the builder says.
 
 #include <cstdint>
 #include <optional>
@@ -10,18 +12,39 @@
 
 namespace velkast {
 
+// A file opened for reading and closed again: its size, or the system's
+// error when it could not be opened.
+struct FileOpening {
+    std::optional<std::uint64_t> size;
+    std::uint32_t error = 0;  // the system's code
+    std::wstring errorText;   // the system's text for the code, as it gives it; may be empty
+};
+
 class PlanSystem : public InstallDirSource {
 public:
     // True when the path has no file attributes: neither a file nor a folder.
     virtual bool IsPathMissing(const std::wstring& path) = 0;
 
-    // Opens the file for reading and closes it again, giving its size. When
-    // it cannot be opened, the user has been shown why and there is no size.
-    virtual std::optional<std::uint64_t> OpenForReadSize(const std::wstring& path) = 0;
+    // Opens the file for reading as the updater opens it (others may read it
+    // meanwhile, not write it) and closes it again.
+    virtual FileOpening OpenForReadSize(const std::wstring& path) = 0;
 
-    // One of the plan builder's own boxes: an OK button, no icon, topmost,
-    // owned by the copy dialog. A null caption leaves the system's default.
+    // The path as a person should read it in a report.
+    virtual std::wstring ShownPath(const std::wstring& path) const { return path; }
+};
+
+class PlanVoice {
+public:
+    // One of the builder's own boxes: an OK button, no icon, topmost, owned
+    // by the copy dialog. A null caption leaves the system's default.
     virtual void ShowPlanMessage(const std::wstring& text, const wchar_t* caption) = 0;
+
+    // The system's box about a file that could not be opened, shown before
+    // the builder's own.
+    virtual void ShowOpenFailure(const std::wstring& path, const FileOpening& failure) = 0;
+
+protected:
+    ~PlanVoice() = default;
 };
 
 }  // namespace velkast

@@ -154,7 +154,7 @@ CommandResult RunCheckCommand(const std::vector<std::wstring>& args, CheckHost& 
     } else {
         const std::wstring folder = programFolder ? ProgramFolderOf(host.AbsolutePath(*programFolder))
                                                   : ProgramFolderOfFile(host.AbsolutePath(*script));
-        const std::unique_ptr<CheckSystem> system = host.MakeSystem(installDirs);
+        const std::unique_ptr<PlanSystem> system = host.MakeSystem(installDirs);
         report = CheckScript(bytes, *script, folder, *system);
     }
     return CommandResult{report.ExitStatus(), json ? FormatJson(report) : FormatText(report), L""};

@@ -32,7 +32,7 @@ public:
     // Whether install roots come from the command line (the host build)
     // rather than from the registry (Windows).
     virtual bool TakesInstallDirs() const = 0;
-    virtual std::unique_ptr<CheckSystem> MakeSystem(const std::vector<InstallDirOption>& installDirs) = 0;
+    virtual std::unique_ptr<PlanSystem> MakeSystem(const std::vector<InstallDirOption>& installDirs) = 0;
 };
 
 struct CommandResult {

@@ -103,8 +103,8 @@ void PostProcess(Diagnosis& d) {
     }
     if (d.report.accepted && !item.checkedByUpdater) {
         const std::wstring shown = d.system.ShownPath(item.path);
-        std::wstring reason;
-        if (d.system.OpenForReadSize(item.path, reason)) {
+        const FileOpening opening = d.system.OpenForReadSize(item.path);
+        if (opening.size) {
             d.out.Add(
                 item.line, DiagnosticCode::PostProcessUnchecked, Severity::Note,
                 L"the post-process block comes after the last file line: the updater never checks that " +
@@ -113,7 +113,7 @@ void PostProcess(Diagnosis& d) {
             d.out.Add(
                 item.line, DiagnosticCode::PostProcessUnchecked, Severity::Warning,
                 L"the post-process block comes after the last file line: the updater never checks that " +
-                    shown + L" exists, and it cannot be opened here (" + reason + L")");
+                    shown + L" exists, and it cannot be opened here (" + OpenFailureReason(opening) + L")");
         }
     }
 }

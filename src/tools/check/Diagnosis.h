@@ -37,9 +37,9 @@ private:
 // What the diagnostics are made from, and where they go.
 struct Diagnosis {
     CheckReport& report;
-    CheckSystem& system;
+    PlanSystem& system;
     const Trace& trace;
-    const RecordingSystem& recorder;
+    const PlanRecorder& recorder;
     const std::vector<LineView>& views;
     const std::optional<std::wstring>& launchDocument;  // as the updater forms it
     Diagnostics& out;

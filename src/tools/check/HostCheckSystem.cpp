@@ -110,7 +110,7 @@ public:
 
     bool TakesInstallDirs() const override { return true; }
 
-    std::unique_ptr<CheckSystem> MakeSystem(const std::vector<InstallDirOption>& installDirs) override {
+    std::unique_ptr<PlanSystem> MakeSystem(const std::vector<InstallDirOption>& installDirs) override {
         return std::make_unique<HostCheckSystem>(installDirs);
     }
 };
@@ -134,26 +134,25 @@ bool HostCheckSystem::IsPathMissing(const std::wstring& path) {
     return !Exists(LocalPath(path));
 }
 
-std::optional<std::uint64_t> HostCheckSystem::OpenForReadSize(const std::wstring& path,
-                                                              std::wstring& reason) {
+FileOpening HostCheckSystem::OpenForReadSize(const std::wstring& path) {
+    const auto failed = [](int code) {
+        return FileOpening{std::nullopt, static_cast<std::uint32_t>(code), ErrorText(code)};
+    };
     const std::string local = LocalPath(path);
     struct stat status {};
     if (stat(local.c_str(), &status) != 0) {
-        reason = ErrorText(errno);
-        return std::nullopt;
+        return failed(errno);
     }
     // Windows opens no folder as a file.
     if (S_ISDIR(status.st_mode)) {
-        reason = ErrorText(EISDIR);
-        return std::nullopt;
+        return failed(EISDIR);
     }
     const int file = open(local.c_str(), O_RDONLY);
     if (file < 0) {
-        reason = ErrorText(errno);
-        return std::nullopt;
+        return failed(errno);
     }
     close(file);
-    return static_cast<std::uint64_t>(status.st_size);
+    return FileOpening{static_cast<std::uint64_t>(status.st_size), 0, {}};
 }
 
 std::wstring HostCheckSystem::ShownPath(const std::wstring& path) const {

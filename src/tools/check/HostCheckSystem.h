@@ -1,16 +1,17 @@
 #pragma once
-// The checker's system on Linux: install roots come from the command line,
-// and the updater's Windows paths are mapped onto the local file system.
+// The plan builder's system on Linux, for the checker: install roots come
+// from the command line, and the updater's Windows paths are mapped onto the
+// local file system.
 
 #include <string>
 #include <vector>
 
 #include "tools/check/CheckCommand.h"
-#include "tools/check/ScriptCheck.h"
+#include "core/plan/PlanSystem.h"
 
 namespace velkast::check {
 
-class HostCheckSystem : public CheckSystem {
+class HostCheckSystem : public PlanSystem {
 public:
     explicit HostCheckSystem(std::vector<InstallDirOption> installDirs)
         : installDirs_(std::move(installDirs)) {}
@@ -20,7 +21,8 @@ public:
     // good as none, as the registry's 520-byte buffer would not take it.
     bool ReadInstallDir(RegistryHive hive, const std::wstring& key, PathBuffer& value) override;
     bool IsPathMissing(const std::wstring& path) override;
-    std::optional<std::uint64_t> OpenForReadSize(const std::wstring& path, std::wstring& reason) override;
+    // The error is errno's.
+    FileOpening OpenForReadSize(const std::wstring& path) override;
     // Backslashes shown as slashes.
     std::wstring ShownPath(const std::wstring& path) const override;
 

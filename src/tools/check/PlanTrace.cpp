@@ -2,17 +2,20 @@
 
 namespace velkast::check {
 
-std::optional<std::uint64_t> RecordingSystem::OpenForReadSize(const std::wstring& path) {
-    std::wstring reason;
-    const std::optional<std::uint64_t> size = system_.OpenForReadSize(path, reason);
-    if (!size) {
-        openPath = path;
-        openError = reason;
+std::wstring OpenFailureReason(const FileOpening& failure) {
+    std::wstring text = failure.errorText;
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) {
+        text.pop_back();
     }
-    return size;
+    return text.empty() ? L"error " + std::to_wstring(failure.error) : text;
 }
 
-void RecordingSystem::ShowPlanMessage(const std::wstring& text, const wchar_t* caption) {
+void PlanRecorder::ShowOpenFailure(const std::wstring& path, const FileOpening& failure) {
+    openPath = path;
+    openError = OpenFailureReason(failure);
+}
+
+void PlanRecorder::ShowPlanMessage(const std::wstring& text, const wchar_t* caption) {
     boxes.push_back(PlanBox{caption == nullptr ? std::nullopt : std::optional<std::wstring>(caption), text});
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the plan builder does with the script, as the checker follows it: the
-// builder's boxes recorded instead of shown, and every decision it reports to
-// its observer, written into the report and kept for the diagnostics.
+// What the plan builder does with the script, as the checker follows it: what
+// it says recorded instead of shown, and every decision it reports to its
+// observer, written into the report and kept for the diagnostics.
 
 #include <cstdint>
 #include <map>
@@ -13,29 +13,23 @@
 
 #include "core/plan/PlanObserver.h"
 #include "core/plan/PlanSystem.h"
-#include "tools/check/ScriptCheck.h"
+#include "tools/check/CheckReport.h"
 
 namespace velkast::check {
 
-// The builder's view of the checker's system: the boxes are recorded, never
-// shown.
-class RecordingSystem : public PlanSystem {
-public:
-    explicit RecordingSystem(CheckSystem& system) : system_(system) {}
+// Why a file could not be opened, on one line: the system's text, or the
+// code itself.
+std::wstring OpenFailureReason(const FileOpening& failure);
 
-    bool ReadInstallDir(RegistryHive hive, const std::wstring& key, PathBuffer& value) override {
-        return system_.ReadInstallDir(hive, key, value);
-    }
-    bool IsPathMissing(const std::wstring& path) override { return system_.IsPathMissing(path); }
-    std::optional<std::uint64_t> OpenForReadSize(const std::wstring& path) override;
+// The builder's boxes, recorded in their order.
+class PlanRecorder : public PlanVoice {
+public:
     void ShowPlanMessage(const std::wstring& text, const wchar_t* caption) override;
+    void ShowOpenFailure(const std::wstring& path, const FileOpening& failure) override;
 
     std::vector<PlanBox> boxes;
     std::wstring openPath;  // the last file that could not be opened, and why
     std::wstring openError;
-
-private:
-    CheckSystem& system_;
 };
 
 struct BlockTrace {
@@ -79,7 +73,7 @@ private:
 
 class Trace : public PlanObserver {
 public:
-    Trace(CheckReport& report, CheckSystem& system) : report_(report), system_(system) {}
+    Trace(CheckReport& report, PlanSystem& system) : report_(report), system_(system) {}
 
     void LineRead(std::uint32_t line, LineKind kind, const std::wstring& text) override;
     void BlockLineRead(std::uint32_t line, BlockLine which, const std::wstring& text, bool present) override;
@@ -119,7 +113,7 @@ public:
 
 private:
     CheckReport& report_;
-    CheckSystem& system_;
+    PlanSystem& system_;
 };
 
 }  // namespace velkast::check

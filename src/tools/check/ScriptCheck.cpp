@@ -49,7 +49,7 @@ CheckReport UnreadableScript(const std::wstring& scriptName, const std::wstring&
 CheckReport CheckScript(const std::string& bytes,
                         const std::wstring& scriptName,
                         const std::wstring& programFolder,
-                        CheckSystem& system) {
+                        PlanSystem& system) {
     CheckReport report;
     report.scriptName = scriptName;
     report.programFolder = system.ShownPath(programFolder);
@@ -85,10 +85,10 @@ CheckReport CheckScript(const std::string& bytes,
 
     CopyJob job;
     job.programFolder = programFolder;
-    RecordingSystem recorder(system);
+    PlanRecorder recorder;
     Trace trace(report, system);
     trace.uses.Set(launch.line, {LineUse::Use::Launch});
-    report.accepted = CopyPlanBuilder(store, job, recorder, &trace).Build();
+    report.accepted = CopyPlanBuilder(store, job, system, recorder, &trace).Build();
     if (!trace.postProcesses.empty()) {
         report.postProcess = trace.postProcesses.back();
         report.postProcess->path = system.ShownPath(report.postProcess->path);

@@ -47,9 +47,9 @@ struct Assumptions {
 // The checker's system with install roots of the package's author: the
 // roots given on the command line, and for every other key one assumed,
 // which holds every name of a check list. Files come from the real system.
-class AssumedRootsSystem : public check::CheckSystem {
+class AssumedRootsSystem : public PlanSystem {
 public:
-    AssumedRootsSystem(std::unique_ptr<check::CheckSystem> files,
+    AssumedRootsSystem(std::unique_ptr<PlanSystem> files,
                        std::vector<check::InstallDirOption> given,
                        std::size_t rootLength,
                        Assumptions& assumptions)
@@ -82,8 +82,8 @@ public:
         return !IsAssumed(path) && files_->IsPathMissing(Written(path));
     }
 
-    std::optional<std::uint64_t> OpenForReadSize(const std::wstring& path, std::wstring& reason) override {
-        return files_->OpenForReadSize(Written(path), reason);
+    FileOpening OpenForReadSize(const std::wstring& path) override {
+        return files_->OpenForReadSize(Written(path));
     }
 
     std::wstring ShownPath(const std::wstring& path) const override {
@@ -115,7 +115,7 @@ private:
                            [&](const auto& assumed) { return path.rfind(assumed.second, 0) == 0; });
     }
 
-    std::unique_ptr<check::CheckSystem> files_;
+    std::unique_ptr<PlanSystem> files_;
     std::vector<check::InstallDirOption> given_;
     std::size_t rootLength_;
     Assumptions& assumptions_;
@@ -138,8 +138,7 @@ public:
     }
     // The roots are the author's, on every build.
     bool TakesInstallDirs() const override { return true; }
-    std::unique_ptr<check::CheckSystem> MakeSystem(
-        const std::vector<check::InstallDirOption>& installDirs) override {
+    std::unique_ptr<PlanSystem> MakeSystem(const std::vector<check::InstallDirOption>& installDirs) override {
         return std::make_unique<AssumedRootsSystem>(local_->MakeSystem(installDirs), installDirs, rootLength_,
                                                     assumptions_);
     }

@@ -4,8 +4,7 @@
 #include "win32/app/CommandLine.h"
 
 #include "core/run/RunOptions.h"
-#include "win32/app/LoggedRun.h"
-#include "win32/app/Startup.h"
+#include "win32/app/UpdateRun.h"
 #include "win32/platform/Owners.h"
 
 namespace velkast {
@@ -25,12 +24,7 @@ std::vector<std::wstring> CommandLineArguments(const std::wstring& commandLine) 
 
 int RunProgram(HINSTANCE instance, CopyJob& job) {
     const std::wstring commandLine = GetCommandLineW();
-    const RunOptions options = ParseRunOptions(CommandLineArguments(commandLine));
-    if (!options.unattended() && options.logPath.empty()) {
-        // The run of a person, exactly as without any argument.
-        return RunVelkast(instance, job);
-    }
-    return RunLogged(instance, job, options, commandLine);
+    return RunUpdate(instance, job, ParseRunOptions(CommandLineArguments(commandLine)), commandLine);
 }
 
 }  // namespace velkast

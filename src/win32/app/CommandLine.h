@@ -1,6 +1,6 @@
 #pragma once
-// The process's command line: a run with /quiet, /passive or /log goes its
-// own way; any other is the interactive run, whatever the line holds.
+// The process's command line: /quiet, /passive and /log choose the kind of
+// run; anything else on it leaves the interactive run as it is.
 
 #include <windows.h>
 

@@ -12,8 +12,6 @@
 #include "win32/errors/ErrorReport.h"
 #include "win32/files/OpenForRead.h"
 #include "win32/platform/Owners.h"
-#include "win32/ui/MessageBoxSeam.h"
-#include "win32/ui/ShellSeam.h"
 #include "win32/window/WndBase.h"
 
 namespace velkast {
@@ -26,35 +24,39 @@ constexpr wchar_t kAlreadyRunning[] =
 
 }  // namespace
 
-void OpenLaunchDocument(CTextLine& script, const std::wstring& programFolder) {
+void OpenLaunchDocument(const RunVoice& voice, CTextLine& script, const std::wstring& programFolder) {
     const std::wstring document = LaunchDocument(WidenAnsi(script.GetField()));
     if (!document.empty()) {
-        OpenWithShell(programFolder + document);
+        voice.Open(programFolder + document);
     }
 }
 
-InstanceCheck TakeInstance(OwnedMutex& mutex) {
+InstanceCheck TakeInstance(const RunVoice& voice, OwnedMutex& mutex) {
     const HANDLE handle = CreateMutexW(nullptr, TRUE, kMutexName);
     const DWORD created = GetLastError();
     if (handle == nullptr) {
-        ReportError(kMutexFailed, VELKAST_HERE);
+        ReportError(voice, kMutexFailed, VELKAST_HERE);
         return InstanceCheck::Failed;
     }
     if (created == ERROR_ALREADY_EXISTS) {
         // Another instance owns it; this one only holds a handle.
         const UniqueHandle other(handle);
-        ReportError(kAlreadyRunning, VELKAST_HERE);
+        ReportError(voice, kAlreadyRunning, VELKAST_HERE);
         return InstanceCheck::AnotherInstance;
     }
     mutex.reset(handle);
     return InstanceCheck::Taken;
 }
 
-void ReportMissingScript() {
-    ShowMessageBox(nullptr, kScriptMissingText, kScriptMissingCaption, MB_OK);
+void ReportMissingScript(const RunVoice& voice) {
+    voice.Box(nullptr, kScriptMissingText, kScriptMissingCaption, MB_OK);
 }
 
-void ShowDialogs(HINSTANCE instance, CTextLine& script, CopyJob& job, const CopyDialogOptions& options) {
+void ShowDialogs(HINSTANCE instance,
+                 CTextLine& script,
+                 CopyJob& job,
+                 const RunVoice& voice,
+                 const CopyDialogOptions& options) {
     // Torn down in the reverse order: the copy dialog (once its worker has
     // ended), then the wait dialog.
     CWaitDlg waitDialog;
@@ -64,7 +66,7 @@ void ShowDialogs(HINSTANCE instance, CTextLine& script, CopyJob& job, const Copy
     // before any message loop runs, and the wait dialog would stay blank.
     UpdateWindow(wait);
 
-    CVelkastDlg copyDialog(script, job, wait, options);
+    CVelkastDlg copyDialog(script, job, wait, voice, options);
     DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_COPY), nullptr, BaseWndProc,
                     reinterpret_cast<LPARAM>(&copyDialog));
 }
@@ -125,28 +127,6 @@ bool LoadScript(const std::wstring& programFolder, CTextLine& script) {
     }
     script.Clear();
     return false;
-}
-
-int RunVelkast(HINSTANCE instance, CopyJob& job) {
-    OwnedMutex mutex;
-    if (TakeInstance(mutex) != InstanceCheck::Taken) {
-        return 0;
-    }
-
-    CTextLine script;
-    ClearPathBuffers();
-    job.programFolder = ProgramFolder();
-    if (!LoadScript(job.programFolder, script)) {
-        // The mutex goes before the box, so another instance may start meanwhile.
-        mutex.reset();
-        ReportMissingScript();
-        return 0;
-    }
-
-    OpenLaunchDocument(script, job.programFolder);
-    // The dialogs go before the script, the script before the mutex.
-    ShowDialogs(instance, script, job);
-    return 0;
 }
 
 }  // namespace velkast

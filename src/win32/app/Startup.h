@@ -1,7 +1,7 @@
 #pragma once
-// The run of the program from its entry to its end: one instance at a time,
-// the update script from the program folder, the launch document, the wait
-// dialog, the copy dialog, and the teardown.
+// The steps of start-up: one instance at a time, the update script from the
+// program folder, the launch document, the wait dialog, the copy dialog, and
+// the teardown. Each says what it must with the run's voice.
 
 #include <windows.h>
 
@@ -13,11 +13,9 @@
 #include "core/text/TextLine.h"
 #include "win32/app/VelkastDlg.h"
 #include "win32/platform/Owners.h"
+#include "win32/ui/RunVoice.h"
 
 namespace velkast {
-
-// The whole run; always answers 0, the process's exit code.
-int RunVelkast(HINSTANCE instance, CopyJob& job);
 
 // The folder of this program's file with its trailing backslash, normalised
 // (and placed in the install-root buffer); empty when the file name cannot be
@@ -34,23 +32,25 @@ bool LoadScript(const std::wstring& programFolder, CTextLine& script);
 // script store.
 bool ReadScriptFile(const std::wstring& path, HeapBlock& block, std::uint32_t& size);
 
-// The steps of the run, for the runs with a log or without a person.
-
 enum class InstanceCheck { Taken, AnotherInstance, Failed };
 
 // Takes the single-instance mutex into the owner. When another instance
 // holds it, or it cannot be made, that is reported with ReportError (a box
 // and an error trace) and the owner stays empty.
-InstanceCheck TakeInstance(OwnedMutex& mutex);
+InstanceCheck TakeInstance(const RunVoice& voice, OwnedMutex& mutex);
 
 // The box of a missing, empty or content-free Update.up.
-void ReportMissingScript();
+void ReportMissingScript(const RunVoice& voice);
 
 // Opens the document that the launch line names, from the program folder.
-void OpenLaunchDocument(CTextLine& script, const std::wstring& programFolder);
+void OpenLaunchDocument(const RunVoice& voice, CTextLine& script, const std::wstring& programFolder);
 
 // Shows the wait dialog, then runs the copy dialog until it ends and its
 // worker, if any, has ended too; both are gone when it returns.
-void ShowDialogs(HINSTANCE instance, CTextLine& script, CopyJob& job, const CopyDialogOptions& options = {});
+void ShowDialogs(HINSTANCE instance,
+                 CTextLine& script,
+                 CopyJob& job,
+                 const RunVoice& voice,
+                 const CopyDialogOptions& options);
 
 }  // namespace velkast

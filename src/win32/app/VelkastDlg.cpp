@@ -10,7 +10,6 @@
 #include "win32/copy/WorkerStart.h"
 #include "win32/errors/ErrorReport.h"
 #include "win32/plan/Win32PlanSystem.h"
-#include "win32/ui/ShellSeam.h"
 #include "win32/window/MessagePump.h"
 
 namespace velkast {
@@ -65,8 +64,9 @@ LRESULT CVelkastDlg::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM)
 
 bool CVelkastDlg::BuildCopyPlan() {
     SendDlgItemMessageW(window(), IDC_PROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
-    Win32PlanSystem system(window());
-    return CopyPlanBuilder(script_, job_, system, options_.planObserver).Build();
+    Win32PlanSystem system;
+    PlanBoxes boxes(voice_, window());
+    return CopyPlanBuilder(script_, job_, system, boxes, options_.planObserver).Build();
 }
 
 void CVelkastDlg::OnInitDialog(HWND window) {
@@ -95,7 +95,7 @@ void CVelkastDlg::OnStart(HWND window) {
     display_.StartFrames();
     worker_ = StartCopyWorker(run_);
     if (!worker_) {
-        ReportSystemError(L"コピーに失敗しました。", GetLastError(), VELKAST_HERE);
+        ReportSystemError(voice_, L"コピーに失敗しました。", GetLastError(), VELKAST_HERE);
         // Without a worker nothing else would ever end the copy.
         display_.ShowFinished();
         OnCopyEnded(window);
@@ -112,7 +112,7 @@ void CVelkastDlg::OnCopyEnded(HWND window) {
 void CVelkastDlg::OnExit(HWND window) {
     // Start stays disabled once a copy was started.
     if (!IsWindowEnabled(GetDlgItem(window, IDC_START))) {
-        OpenWithShell(job_.programFolder + L"Report.txt");
+        voice_.Open(job_.programFolder + L"Report.txt");
     }
     EndDialog(window, 0);
 }

@@ -13,12 +13,13 @@
 #include "win32/copy/CopyWorker.h"
 #include "win32/copy/TeeDisplay.h"
 #include "win32/platform/Owners.h"
+#include "win32/ui/RunVoice.h"
 #include "win32/window/DlgBase.h"
 
 namespace velkast {
 
-// What a run with a log, or without a person, adds to the copy dialog; the
-// interactive run leaves it empty.
+// What the run adds to the copy dialog: whom to tell of the plan and the
+// copy, and whether nobody is there to press the buttons.
 struct CopyDialogOptions {
     PlanObserver* planObserver = nullptr;  // hears the plan builder
     CopyDisplay* copyFollower = nullptr;   // hears what the worker reports, after the dialog
@@ -31,14 +32,20 @@ class CVelkastDlg : public CDlgBase {
 public:
     // The script's current line is the launch line; the plan goes into the
     // job. The wait dialog is hidden once the plan is built.
-    CVelkastDlg(CTextLine& script, CopyJob& job, HWND waitDialog, const CopyDialogOptions& options = {})
+    // Its boxes and documents, and the worker's, go to the voice.
+    CVelkastDlg(CTextLine& script,
+                CopyJob& job,
+                HWND waitDialog,
+                const RunVoice& voice,
+                const CopyDialogOptions& options = {})
         : script_(script),
           job_(job),
           waitDialog_(waitDialog),
+          voice_(voice),
           options_(options),
           display_(job),
           tee_(display_, options.copyFollower),
-          run_{job, tee_} {}
+          run_{job, tee_, voice} {}
     // Waits for the copy worker, then empties the copy plan and lets the window go.
     ~CVelkastDlg() override;
 
@@ -69,6 +76,7 @@ private:
     CTextLine& script_;
     CopyJob& job_;
     HWND waitDialog_;
+    const RunVoice& voice_;
     CopyDialogOptions options_;
     CopyDialogDisplay display_;
     TeeDisplay tee_;

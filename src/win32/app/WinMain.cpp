@@ -57,9 +57,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     try {
         result = velkast::RunProgram(instance, g_copyJob);
     } catch (...) {
-        // Memory that ran out during start-up or teardown: the run ends as
-        // every run of a person does, with 0. (A run with /quiet or /passive
-        // catches its own and ends with its code for an internal error.)
+        // Memory that ran out before the run began or after it ended (the
+        // run catches its own and ends with its code for an internal error).
     }
     if (SUCCEEDED(com)) {
         CoUninitialize();

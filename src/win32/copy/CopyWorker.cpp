@@ -17,7 +17,6 @@
 #include "win32/errors/ErrorReport.h"
 #include "win32/paths/DestinationFolder.h"
 #include "win32/platform/Owners.h"
-#include "win32/ui/MessageBoxSeam.h"
 
 namespace velkast {
 namespace {
@@ -104,10 +103,10 @@ void TellFailure(CopyRun& run, const CopyEntry& entry, const CopyFault& fault) {
     run.display.Failed(entry, fault);
     run.display.Flush();
     if (fault.why == CopyFailure::FolderNotMade) {
-        ShowMessageBox(run.display.BoxOwner(), L"ディレクトリの作成に失敗しました", L"ファイル転送エラー",
-                       MB_OK);
+        run.voice.Box(run.display.BoxOwner(), L"ディレクトリの作成に失敗しました", L"ファイル転送エラー",
+                      MB_OK);
     } else {
-        ReportSystemError(L"コピーに失敗しました。", fault.error, VELKAST_HERE);
+        ReportSystemError(run.voice, L"コピーに失敗しました。", fault.error, VELKAST_HERE);
     }
 }
 
@@ -140,8 +139,8 @@ bool PreFlightPassed(CopyRun& run,
         const std::wstring text =
             inUse ? FilesInUseText(check.inUse) : NoRoomText(check.drive, check.neededBytes, check.freeBytes);
         run.display.Flush();
-        if (ShowMessageBox(run.display.BoxOwner(), text.c_str(), inUse ? kFilesInUseCaption : kNoRoomCaption,
-                           MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY) {
+        if (run.voice.Box(run.display.BoxOwner(), text.c_str(), inUse ? kFilesInUseCaption : kNoRoomCaption,
+                          MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY) {
             continue;
         }
         std::wstring detail;
@@ -192,7 +191,7 @@ DWORD WINAPI CopyThreadProc(LPVOID argument) {
         // like any other, if there is memory left to say so.
         try {
             run.display.Flush();
-            ReportSystemError(L"コピーに失敗しました。", ERROR_NOT_ENOUGH_MEMORY, VELKAST_HERE);
+            ReportSystemError(run.voice, L"コピーに失敗しました。", ERROR_NOT_ENOUGH_MEMORY, VELKAST_HERE);
         } catch (...) {
         }
     }

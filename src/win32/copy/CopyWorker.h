@@ -7,14 +7,16 @@
 
 #include "core/job/CopyJob.h"
 #include "win32/copy/CopyDisplay.h"
+#include "win32/ui/RunVoice.h"
 
 namespace velkast {
 
 // What the worker is handed: the plan to carry out, where its counts go, and
-// whom to tell. Both outlive the worker's thread.
+// the run's voice for its boxes. All outlive the worker's thread.
 struct CopyRun {
     CopyJob& job;
     CopyDisplay& display;
+    const RunVoice& voice;
 };
 
 // The copy worker's thread routine; the argument is the CopyRun. Copies the

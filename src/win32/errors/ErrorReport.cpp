@@ -4,7 +4,6 @@
 
 #include "core/platform/DebugOutput.h"
 #include "win32/errors/SystemErrorText.h"
-#include "win32/ui/MessageBoxSeam.h"
 
 namespace velkast {
 namespace {
@@ -40,18 +39,18 @@ constexpr wchar_t kTraceTail[] = L"↑↑↑↑↑↑ Error ↑↑↑↑↑↑\n
 
 }  // namespace
 
-void ReportError(const wchar_t* message, SourcePosition where) {
+void ReportError(const RunVoice& voice, const wchar_t* message, SourcePosition where) {
     WriteDebugOutput((TraceHead(where, message) + kTraceTail).c_str());
-    ShowMessageBox(nullptr, (OrNull(message) + L"\r\n").c_str(), kErrorCaption, kErrorBoxStyle);
+    voice.Box(nullptr, (OrNull(message) + L"\r\n").c_str(), kErrorCaption, kErrorBoxStyle);
 }
 
-void ReportSystemError(const wchar_t* message, DWORD code, SourcePosition where) {
+void ReportSystemError(const RunVoice& voice, const wchar_t* message, DWORD code, SourcePosition where) {
     const std::wstring systemText = SystemErrorText(code);
     const std::wstring reason = systemText.empty() ? std::wstring(kNoText) : systemText;
     // No line feed before the closing line: the system's text brings its own.
     WriteDebugOutput((TraceHead(where, message) + reason + kTraceTail).c_str());
     const std::wstring box = L"◆メッセージ◆\r\n" + OrNull(message) + L"\r\n\n◆エラー内容◆\r\n" + reason;
-    ShowMessageBox(nullptr, box.c_str(), kErrorCaption, kErrorBoxStyle);
+    voice.Box(nullptr, box.c_str(), kErrorCaption, kErrorBoxStyle);
 }
 
 }  // namespace velkast

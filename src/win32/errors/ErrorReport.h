@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "win32/ui/RunVoice.h"
+
 namespace velkast {
 
 // Where in the sources an error was reported. The file is the path relative
@@ -16,12 +18,13 @@ struct SourcePosition {
 #define VELKAST_HERE (::velkast::SourcePosition{__FILE__, __LINE__})
 
 // Writes the message to the debugger output, framed and with the source
-// position, then shows it in a warning box and returns once it is dismissed.
-void ReportError(const wchar_t* message, SourcePosition where);
+// position, then says it in a warning box of the run's voice and returns
+// once it is dismissed.
+void ReportError(const RunVoice& voice, const wchar_t* message, SourcePosition where);
 
 // As ReportError, with the system's text for the error code after the
 // message, in the trace and in the box. "(null)" stands for the text when
 // the system has none for the code.
-void ReportSystemError(const wchar_t* message, DWORD code, SourcePosition where);
+void ReportSystemError(const RunVoice& voice, const wchar_t* message, DWORD code, SourcePosition where);
 
 }  // namespace velkast

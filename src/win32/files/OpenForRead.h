@@ -14,10 +14,6 @@ namespace velkast {
 // The open file, or an empty handle with the system's error code.
 UniqueFile TryOpenForRead(const wchar_t* path, DWORD& error);
 
-// The open file; when it cannot be opened, tells the user why in a box and
-// returns an empty handle.
-UniqueFile OpenForRead(const wchar_t* path);
-
 // The size of an open file; 0 when the system cannot tell it.
 std::uint64_t OpenFileSize(HANDLE file);
 

@@ -1,9 +1,10 @@
 #include "win32/plan/Win32PlanSystem.h"
 
+#include "core/script/UpdaterBoxes.h"
+#include "win32/errors/SystemErrorText.h"
 #include "win32/files/OpenForRead.h"
 #include "win32/files/PathAttributes.h"
 #include "win32/plan/InstallDirRegistry.h"
-#include "win32/ui/MessageBoxSeam.h"
 
 namespace velkast {
 
@@ -15,16 +16,25 @@ bool Win32PlanSystem::IsPathMissing(const std::wstring& path) {
     return HasNoAttributes(path);
 }
 
-std::optional<std::uint64_t> Win32PlanSystem::OpenForReadSize(const std::wstring& path) {
-    const UniqueFile file = OpenForRead(path.c_str());
+FileOpening Win32PlanSystem::OpenForReadSize(const std::wstring& path) {
+    DWORD error = ERROR_SUCCESS;
+    const UniqueFile file = TryOpenForRead(path.c_str(), error);
     if (!file) {
-        return std::nullopt;
+        return FileOpening{std::nullopt, error, SystemErrorText(error)};
     }
-    return OpenFileSize(file.get());
+    return FileOpening{OpenFileSize(file.get()), ERROR_SUCCESS, {}};
 }
 
-void Win32PlanSystem::ShowPlanMessage(const std::wstring& text, const wchar_t* caption) {
-    ShowMessageBox(owner_, text.c_str(), caption, MB_OK | MB_TOPMOST);
+void PlanBoxes::ShowPlanMessage(const std::wstring& text, const wchar_t* caption) {
+    voice_.Box(owner_, text.c_str(), caption, MB_OK | MB_TOPMOST);
+}
+
+void PlanBoxes::ShowOpenFailure(const std::wstring&, const FileOpening& failure) {
+    // Without the system's text the code at least lets the user ask for help.
+    const std::wstring text = !failure.errorText.empty() ? failure.errorText
+                                                         : L"ファイルを開けませんでした。(エラーコード " +
+                                                               std::to_wstring(failure.error) + L")";
+    voice_.Box(nullptr, text.c_str(), kOpenFailureCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace velkast

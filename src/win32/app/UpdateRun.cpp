@@ -1,4 +1,4 @@
-#include "win32/app/LoggedRun.h"
+#include "win32/app/UpdateRun.h"
 
 #include "VelkastVersion.h"
 
@@ -14,12 +14,10 @@
 #include "core/text/TextLine.h"
 #include "win32/app/Startup.h"
 #include "win32/copy/CopyWorker.h"
-#include "win32/log/BoxLog.h"
 #include "win32/log/CopyLog.h"
 #include "win32/log/RunLogFile.h"
-#include "win32/log/ShellLog.h"
 #include "win32/plan/Win32PlanSystem.h"
-#include "win32/ui/ShellSeam.h"
+#include "win32/ui/RunVoice.h"
 
 namespace velkast {
 namespace {
@@ -36,10 +34,16 @@ const wchar_t* ModeName(RunMode mode) {
 }
 
 // A quiet run: the plan is built and carried out on this thread, with no
-// window; boxes and documents have been taken by the log.
-ExitCode CopyQuietly(CTextLine& script, CopyJob& job, PlanLog& plan, CopyLog& copy, RunLog& log) {
-    Win32PlanSystem system(nullptr);
-    if (!CopyPlanBuilder(script, job, system, &plan).Build()) {
+// window; the voice shows no box and opens no document.
+ExitCode CopyQuietly(CTextLine& script,
+                     CopyJob& job,
+                     const RunVoice& voice,
+                     PlanLog& plan,
+                     CopyLog& copy,
+                     RunLog& log) {
+    Win32PlanSystem system;
+    PlanBoxes boxes(voice, nullptr);
+    if (!CopyPlanBuilder(script, job, system, boxes, &plan).Build()) {
         return ExitCodeForRefusal(plan.refusal().value_or(PlanObserver::Refusal::NoText));
     }
     // A post-process document is not opened; a program still runs.
@@ -47,18 +51,18 @@ ExitCode CopyQuietly(CTextLine& script, CopyJob& job, PlanLog& plan, CopyLog& co
     if (!job.postProcessPath.empty() && !IsProgramFile(job.postProcessPath)) {
         document = std::exchange(job.postProcessPath, std::wstring());
     }
-    CopyRun run{job, copy};
+    CopyRun run{job, copy, voice};
     CopyThreadProc(&run);
     if (!document.empty()) {
         log.Write(L"not opened (quiet run): " + document);
     }
     // Where a person's Exit would open the report; the log takes it.
-    OpenWithShell(job.programFolder + L"Report.txt");
+    voice.Open(job.programFolder + L"Report.txt");
     return copy.outcome().value_or(ExitCode::CopyFailed);
 }
 
-// The steps of start-up as the interactive run takes them, each failure
-// ending the run with its code. None: a person ended the run before the copy.
+// The steps of start-up, each failure ending the run with its code. None: a
+// person ended the run before the copy.
 std::optional<ExitCode> RunSteps(HINSTANCE instance, CopyJob& job, const RunOptions& options, RunLog& log) {
     if (options.problem) {
         if (options.unattended()) {
@@ -68,11 +72,10 @@ std::optional<ExitCode> RunSteps(HINSTANCE instance, CopyJob& job, const RunOpti
         log.Write(L"command line: " + *options.problem + L", ignored in an interactive run");
     }
     // Without a person no box is shown; in a quiet run no document is opened.
-    const BoxLog boxes(log, !options.unattended());
-    const ShellLog shell(log, options.mode != RunMode::Quiet);
+    const RunVoice voice = VoiceFor(options, log);
 
     OwnedMutex mutex;
-    switch (TakeInstance(mutex)) {
+    switch (TakeInstance(voice, mutex)) {
         case InstanceCheck::AnotherInstance:
             return ExitCode::AnotherInstance;
         case InstanceCheck::Failed:
@@ -90,19 +93,21 @@ std::optional<ExitCode> RunSteps(HINSTANCE instance, CopyJob& job, const RunOpti
     CTextLine script;
     if (!LoadScript(job.programFolder, script)) {
         log.Write(L"no script: " + job.programFolder + L"Update.up is missing, empty or without content");
-        // The mutex goes before the box, as in the interactive run.
+        // The mutex goes before the box, so another instance may start meanwhile.
         mutex.reset();
-        ReportMissingScript();
+        ReportMissingScript(voice);
         return ExitCode::ScriptMissing;
     }
-    OpenLaunchDocument(script, job.programFolder);
+    OpenLaunchDocument(voice, script, job.programFolder);
 
     PlanLog plan(log);
     CopyLog copy(job, log);
     if (options.mode == RunMode::Quiet) {
-        return CopyQuietly(script, job, plan, copy, log);
+        return CopyQuietly(script, job, voice, plan, copy, log);
     }
-    ShowDialogs(instance, script, job, CopyDialogOptions{&plan, &copy, options.mode == RunMode::Passive});
+    // The dialogs go before the script, the script before the mutex.
+    ShowDialogs(instance, script, job, voice,
+                CopyDialogOptions{&plan, &copy, options.mode == RunMode::Passive});
     if (plan.refusal()) {
         return ExitCodeForRefusal(*plan.refusal());
     }
@@ -113,7 +118,7 @@ std::optional<ExitCode> RunSteps(HINSTANCE instance, CopyJob& job, const RunOpti
 
 }  // namespace
 
-int RunLogged(HINSTANCE instance, CopyJob& job, const RunOptions& options, const std::wstring& commandLine) {
+int RunUpdate(HINSTANCE instance, CopyJob& job, const RunOptions& options, const std::wstring& commandLine) {
     RunLogFile log(options.logPath);
     if (!options.logPath.empty() && !log.isOpen()) {
         // The run goes on without its log.

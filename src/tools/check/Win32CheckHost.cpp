@@ -1,4 +1,6 @@
-#include "tools/check/Win32CheckSystem.h"
+// velkast-check's host on Windows: the script read as the updater reads it,
+// and the plan builder's system of the updater itself, with the real
+// registry and file system.
 
 #include <windows.h>
 
@@ -9,8 +11,7 @@
 #include "tools/check/CheckCommand.h"
 #include "win32/errors/SystemErrorText.h"
 #include "win32/files/OpenForRead.h"
-#include "win32/files/PathAttributes.h"
-#include "win32/plan/InstallDirRegistry.h"
+#include "win32/plan/Win32PlanSystem.h"
 
 namespace velkast::check {
 namespace {
@@ -67,8 +68,8 @@ public:
 
     bool TakesInstallDirs() const override { return false; }
 
-    std::unique_ptr<CheckSystem> MakeSystem(const std::vector<InstallDirOption>&) override {
-        return std::make_unique<Win32CheckSystem>();
+    std::unique_ptr<PlanSystem> MakeSystem(const std::vector<InstallDirOption>&) override {
+        return std::make_unique<Win32PlanSystem>();
     }
 };
 
@@ -76,25 +77,6 @@ public:
 
 std::unique_ptr<CheckHost> MakeLocalHost() {
     return std::make_unique<WindowsHost>();
-}
-
-bool Win32CheckSystem::ReadInstallDir(RegistryHive hive, const std::wstring& key, PathBuffer& value) {
-    return ReadInstallDirValue(hive, key, value);
-}
-
-bool Win32CheckSystem::IsPathMissing(const std::wstring& path) {
-    return HasNoAttributes(path);
-}
-
-std::optional<std::uint64_t> Win32CheckSystem::OpenForReadSize(const std::wstring& path,
-                                                               std::wstring& reason) {
-    DWORD error = ERROR_SUCCESS;
-    const UniqueFile file = TryOpenForRead(path.c_str(), error);
-    if (!file) {
-        reason = Reason(error);
-        return std::nullopt;
-    }
-    return OpenFileSize(file.get());
 }
 
 }  // namespace velkast::check

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 #include "resource.h"
 #include "support/win32/TempFolder.h"
 #include "win32/app/CopyDialogDisplay.h"
 #include "win32/copy/CopyProgress.h"
 #include "win32/copy/CopyWorker.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 #include "win32/ui/MessageBoxSeam.h"
 #include "win32/window/MessagePump.h"
 

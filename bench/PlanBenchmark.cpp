@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/job/CopyJob.h"
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/copy/CopyJob.h"
+#include "core/script/CopyPlanBuilder.h"
 #include "core/text/TextLine.h"
 
 #ifdef _WIN32
@@ -18,7 +18,7 @@
 #include "support/win32/MessageBoxRecorder.h"
 #include "support/win32/RegistryKey.h"
 #include "support/win32/TempFolder.h"
-#include "win32/plan/Win32PlanSystem.h"
+#include "win32/system/Win32PlanSystem.h"
 #else
 #include "support/FakePlanSystem.h"
 #endif

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/job/CopyJob.h"
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/copy/CopyJob.h"
+#include "core/script/CopyPlanBuilder.h"
 #include "core/text/TextLine.h"
 #include "support/FakePlanSystem.h"
 

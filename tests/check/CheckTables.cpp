@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/job/CopyJob.h"
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/copy/CopyJob.h"
+#include "core/script/CopyPlanBuilder.h"
 #include "core/platform/DebugOutput.h"
 #include "core/script/UpdaterBoxes.h"
 #include "core/text/TextLine.h"

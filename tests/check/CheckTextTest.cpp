@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/script/ScriptWords.h"
 
 namespace velkast::check {
 namespace {
@@ -13,8 +13,8 @@ namespace {
 // spaces, wherever the edits stand; the header itself and texts further off
 // are no near miss.
 TEST(CheckText, NearMissHeaderAllowsTwoEdits) {
-    const wchar_t* const parameter = CopyPlanBuilder::kParameterHeader;
-    const wchar_t* const postProcess = CopyPlanBuilder::kPostProcessHeader;
+    const wchar_t* const parameter = kParameterHeader;
+    const wchar_t* const postProcess = kPostProcessHeader;
     const struct {
         const wchar_t* text;
         const wchar_t* header;  // null: no near miss

@@ -14,7 +14,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 #else
 #include <unistd.h>
 #endif

@@ -1,4 +1,4 @@
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/script/CopyPlanBuilder.h"
 
 #include <gtest/gtest.h>
 

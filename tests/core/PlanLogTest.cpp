@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/paths/InstallRoot.h"
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/script/CopyPlanBuilder.h"
 #include "core/text/TextLine.h"
 #include "support/FakePlanSystem.h"
 #include "support/RecordingLog.h"
@@ -105,7 +105,7 @@ TEST(PlanLog, TellsEachBlockAndFile) {
         L"plan: line 9: C:\\pkg\\files\\viewer.exe -> C:\\Viewer\\viewer.exe, 524288 bytes",
         L"plan: line 10: C:\\pkg\\files\\lang\\ja.txt -> C:\\Viewer\\lang\\ja.txt, 6 bytes",
         L"plan: block at line 11, key Software\\Plugins, required: install root D:\\Plugins\\ "
-        L"(HKEY_LOCAL_MACHINE), not checked (None)",
+        L"(HKEY_LOCAL_MACHINE), not checked (\"None\")",
         L"plan: line 17: C:\\pkg\\plugins\\comet.dll -> D:\\Plugins\\comet.dll, 40 bytes",
         L"plan: block at line 18, key Software\\Old, optional: install root E:\\Old\\ (HKEY_LOCAL_MACHINE), "
         L"rejected by the check list",

@@ -1,12 +1,12 @@
-#include "core/plan/PlanObserver.h"
+#include "core/script/PlanObserver.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/job/CopyJob.h"
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/copy/CopyJob.h"
+#include "core/script/CopyPlanBuilder.h"
 #include "core/text/TextLine.h"
 #include "support/FakePlanSystem.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/job/PreFlightBoxes.h"
-#include "core/job/RoomNeeded.h"
+#include "core/copy/PreFlightBoxes.h"
+#include "core/copy/RoomNeeded.h"
 
 namespace velkast {
 namespace {

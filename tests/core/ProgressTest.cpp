@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/job/CopyJob.h"
-#include "core/progress/ByteCount.h"
-#include "core/progress/Progress.h"
+#include "core/copy/CopyJob.h"
+#include "core/copy/ByteCount.h"
+#include "core/copy/Progress.h"
 
 namespace velkast {
 namespace {

@@ -31,7 +31,7 @@
 #include "core/run/LogLine.h"
 #include "resource.h"
 #include "VelkastVersion.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast::e2e {
 

@@ -3,7 +3,7 @@
 #include <tlhelp32.h>
 
 #include "BuildPaths.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast::e2e {
 namespace {

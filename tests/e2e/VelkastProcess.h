@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast::e2e {
 

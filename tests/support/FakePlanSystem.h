@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/plan/PlanSystem.h"
+#include "core/script/PlanSystem.h"
 
 namespace velkast::testing {
 

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "VelkastResources.h"
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 #include "resource.h"
 #include "support/win32/MessageBoxRecorder.h"
 #include "support/win32/PlannedCopy.h"
 #include "support/win32/TempFolder.h"
 #include "win32/app/CopyDialogDisplay.h"
 #include "win32/copy/CopyWorker.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 #include "win32/window/MessagePump.h"
 
 namespace velkast {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "VelkastResources.h"
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 #include "core/run/PlanLog.h"
 #include "core/text/TextLine.h"
 #include "resource.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 #include "core/platform/DebugOutput.h"
 #include "support/win32/MessageBoxRecorder.h"
 #include "support/win32/PlannedCopy.h"
@@ -20,11 +20,11 @@
 #include "support/win32/TempFolder.h"
 #include "win32/copy/CopyFileSeam.h"
 #include "win32/copy/CopyProgress.h"
-#include "core/job/PreFlightBoxes.h"
+#include "core/copy/PreFlightBoxes.h"
 #include "win32/copy/CopyWorker.h"
 #include "win32/copy/PreFlight.h"
 #include "win32/files/FinalPath.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 #include "win32/window/MessagePump.h"
 
 namespace velkast {

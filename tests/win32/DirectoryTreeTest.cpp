@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "win32/paths/DirectoryTree.h"
+#include "win32/files/DirectoryTree.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "win32/errors/ErrorReport.h"
+#include "win32/ui/ErrorReport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "support/win32/MessageBoxRecorder.h"
 #include "support/win32/SystemText.h"
 #include "support/win32/TempFolder.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 namespace {

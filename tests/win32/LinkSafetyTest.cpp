@@ -22,8 +22,8 @@
 #include "win32/copy/CopyWorker.h"
 #include "win32/copy/NewFile.h"
 #include "win32/files/LinkTrust.h"
-#include "win32/paths/DestinationFolder.h"
-#include "win32/platform/Owners.h"
+#include "win32/files/DestinationFolder.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 #include "win32/window/MessagePump.h"
 
 namespace velkast {

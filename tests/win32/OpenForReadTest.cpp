@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "win32/files/OpenForRead.h"
-#include "win32/plan/Win32PlanSystem.h"
+#include "win32/system/Win32PlanSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 namespace {

@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 #include "support/win32/RecordFile.h"
 #include "support/win32/RegistryKey.h"
 #include "support/win32/TempFolder.h"
 #include "win32/copy/PostProcess.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 namespace {

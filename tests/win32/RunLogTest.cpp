@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 #include "core/run/RunOptions.h"
 #include "support/RecordingLog.h"
 #include "support/win32/MessageBoxRecorder.h"
@@ -23,8 +23,8 @@
 #include "win32/log/CopyLog.h"
 #include "win32/log/RunLogFile.h"
 #include "win32/ui/RunVoice.h"
-#include "win32/paths/DestinationFolder.h"
-#include "win32/platform/Owners.h"
+#include "win32/files/DestinationFolder.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 namespace {

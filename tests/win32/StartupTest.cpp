@@ -12,7 +12,7 @@
 #include "core/text/TextLine.h"
 #include "support/win32/TempFolder.h"
 #include "win32/app/Startup.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 namespace {

@@ -1,8 +1,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "win32/plan/Win32PlanSystem.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Win32PlanSystem.h"
+#include "win32/system/Owners.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "support/win32/SystemText.h"
 #include "support/win32/TempFolder.h"
 #include "core/paths/InstallRoot.h"
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/script/CopyPlanBuilder.h"
 #include "core/text/TextLine.h"
 #include "resource.h"
 

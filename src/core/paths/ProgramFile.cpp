@@ -1,5 +1,7 @@
 #include "core/paths/ProgramFile.h"
 
+#include "core/base/AsciiText.h"
+
 namespace velkast {
 
 bool IsProgramFile(const std::wstring& path) {
@@ -7,11 +9,7 @@ bool IsProgramFile(const std::wstring& path) {
     if (dot == std::wstring::npos || path.find_first_of(L"\\/", dot) != std::wstring::npos) {
         return false;
     }
-    std::wstring extension;
-    for (std::size_t i = dot + 1; i < path.size(); ++i) {
-        const wchar_t c = path[i];
-        extension += c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-    }
+    const std::wstring extension = AsciiLowered(path.substr(dot + 1));
     return extension == L"exe" || extension == L"com" || extension == L"bat" || extension == L"cmd";
 }
 

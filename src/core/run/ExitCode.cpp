@@ -1,5 +1,7 @@
 #include "core/run/ExitCode.h"
 
+#include "core/script/ScriptWords.h"
+
 namespace velkast {
 
 std::wstring ExitCodeMeaning(ExitCode code) {
@@ -13,9 +15,9 @@ std::wstring ExitCodeMeaning(ExitCode code) {
         case ExitCode::ProgramFolderUnknown:
             return L"the program's own folder is unknown";
         case ExitCode::ScriptMissing:
-            return L"Update.up is missing, empty or without content";
+            return std::wstring(kScriptFileName) + L" is missing, empty or without content";
         case ExitCode::RequiredApplication:
-            return L"a required application is not installed or not verified";
+            return RefusalText(PlanObserver::Refusal::RootRequired);
         case ExitCode::PlanRefused:
             return L"the update script was refused";
         case ExitCode::DestinationFolder:

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "core/plan/PlanObserver.h"
+#include "core/script/PlanObserver.h"
 
 namespace velkast {
 

@@ -1,48 +1,12 @@
 #include "core/run/PlanLog.h"
 
+#include "core/script/ScriptWords.h"
+
 namespace velkast {
 namespace {
 
 std::wstring LineText(std::uint32_t line) {
     return L"line " + std::to_wstring(line);
-}
-
-const wchar_t* HiveName(RegistryHive hive) {
-    return hive == RegistryHive::CurrentUser ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
-}
-
-const wchar_t* ModeName(std::uint8_t mode) {
-    switch (mode) {
-        case 1:
-            return L"required";
-        case 2:
-            return L"exclusive";
-        default:
-            return L"optional";
-    }
-}
-
-const wchar_t* RefusalText(PlanObserver::Refusal why) {
-    using Refusal = PlanObserver::Refusal;
-    switch (why) {
-        case Refusal::NoText:
-            return L"a line that begins with a tab stops the script";
-        case Refusal::RootRequired:
-            return L"a required application is not installed or not verified";
-        case Refusal::FolderMarker:
-            return L"the folder line lacks %Root%\\";
-        case Refusal::PostProcessMarker:
-            return L"the post-process line lacks %Root%\\";
-        case Refusal::TooManyFiles:
-            return L"more files than one update may copy";
-        case Refusal::SourceUnreadable:
-            return L"a file of the update cannot be opened";
-        case Refusal::PostProcessUnreadable:
-            return L"the post-process item cannot be opened";
-        case Refusal::NoFiles:
-            return L"no file to copy";
-    }
-    return L"refused";
 }
 
 }  // namespace
@@ -76,23 +40,11 @@ void PlanLog::RootDecided(std::uint32_t, RootVerdict verdict) {
 // The mode is the last thing the log needs of a block: its line is written here.
 void PlanLog::RootModeRead(std::uint32_t, std::uint8_t mode) {
     std::wstring text = L"plan: block at " + LineText(block_.line) + L", key " + block_.key + L", " +
-                        ModeName(mode) + L": install root ";
-    if (block_.verdict == RootVerdict::NotFound) {
-        text += L"not found";
-    } else {
+                        RootModeName(mode) + L": install root ";
+    if (block_.verdict != RootVerdict::NotFound) {
         text += block_.root + L" (" + HiveName(block_.hive) + L"), ";
-        switch (block_.verdict) {
-            case RootVerdict::Unchecked:
-                text += L"not checked (None)";
-                break;
-            case RootVerdict::Verified:
-                text += L"verified by the check list";
-                break;
-            default:
-                text += L"rejected by the check list";
-                break;
-        }
     }
+    text += VerdictText(block_.verdict);
     log_.Write(text);
 }
 

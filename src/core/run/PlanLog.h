@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "core/job/CopyJob.h"
-#include "core/plan/PlanObserver.h"
+#include "core/copy/CopyJob.h"
+#include "core/script/PlanObserver.h"
 #include "core/run/RunLog.h"
 
 namespace velkast {

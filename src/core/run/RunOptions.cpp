@@ -1,23 +1,14 @@
 #include "core/run/RunOptions.h"
 
+#include "core/base/AsciiText.h"
+
 namespace velkast {
 namespace {
 
-wchar_t LowerAscii(wchar_t c) {
-    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
 // The argument is the switch of this name: "/" or "-" and the name in any case.
 bool IsSwitch(const std::wstring& argument, const std::wstring& name) {
-    if (argument.size() != name.size() + 1 || (argument[0] != L'/' && argument[0] != L'-')) {
-        return false;
-    }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (LowerAscii(argument[i + 1]) != name[i]) {
-            return false;
-        }
-    }
-    return true;
+    return !argument.empty() && (argument[0] == L'/' || argument[0] == L'-') &&
+           SameIgnoringAsciiCase(std::wstring_view(argument).substr(1), name);
 }
 
 bool LooksLikeSwitch(const std::wstring& argument) {

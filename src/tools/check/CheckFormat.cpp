@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/script/ScriptWords.h"
 #include "tools/check/CheckText.h"
 
 namespace velkast::check {
@@ -29,7 +29,7 @@ void AppendEscaped(std::wstring& out, const std::wstring& text) {
 // The root mode's name, with its number where the name does not tell it.
 std::wstring RootModeText(std::uint8_t mode) {
     const std::wstring name = RootModeName(mode);
-    return mode > CopyPlanBuilder::kRootExclusive ? name + L" (mode " + std::to_wstring(mode) + L")" : name;
+    return mode > kRootExclusive ? name + L" (mode " + std::to_wstring(mode) + L")" : name;
 }
 
 std::wstring Plural(std::size_t count, const wchar_t* noun) {

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/base/AsciiText.h"
+
+#include "core/script/CopyPlanBuilder.h"
 #include "core/script/UpdaterBoxes.h"
 
 namespace velkast::check {
 namespace {
 
-using Verdict = PlanObserver::RootVerdict;
 using Which = PlanObserver::BlockLine;
 using Refusal = PlanObserver::Refusal;
 
@@ -37,18 +38,6 @@ const Name<Severity, WideName> kSeverities[] = {
     {Severity::Note, L"note"},
 };
 
-// Each verdict as a word and as the plan describes it.
-const struct {
-    Verdict verdict;
-    const wchar_t* name;
-    const wchar_t* text;
-} kVerdicts[] = {
-    {Verdict::NotFound, L"not-found", L"not found"},
-    {Verdict::Unchecked, L"unchecked", L"not checked (\"None\")"},
-    {Verdict::Verified, L"verified", L"verified by the check list"},
-    {Verdict::Rejected, L"rejected", L"rejected by the check list"},
-};
-
 const Name<Which, WideName> kBlockLines[] = {
     {Which::RegistryKey, L"registry key line"},
     {Which::CheckList, L"check list line"},
@@ -57,19 +46,6 @@ const Name<Which, WideName> kBlockLines[] = {
     {Which::Folder, L"folder line"},
     {Which::PostProcess, L"post-process line"},
 };
-
-const auto& VerdictWords(Verdict verdict) {
-    for (const auto& words : kVerdicts) {
-        if (words.verdict == verdict) {
-            return words;
-        }
-    }
-    return kVerdicts[0];
-}
-
-std::wstring Quoted(const std::wstring& text) {
-    return L"\"" + text + L"\"";
-}
 
 }  // namespace
 
@@ -87,28 +63,6 @@ int CheckReport::ExitStatus() const {
 
 const wchar_t* SeverityName(Severity severity) {
     return Lookup(kSeverities, severity, L"note");
-}
-
-const wchar_t* HiveName(RegistryHive hive) {
-    return hive == RegistryHive::CurrentUser ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
-}
-
-const wchar_t* RootModeName(std::uint8_t mode) {
-    if (mode == CopyPlanBuilder::kRootRequired) {
-        return L"required";
-    }
-    if (mode == CopyPlanBuilder::kRootExclusive) {
-        return L"exclusive";
-    }
-    return L"optional";
-}
-
-const wchar_t* VerdictName(Verdict verdict) {
-    return VerdictWords(verdict).name;
-}
-
-const wchar_t* VerdictText(Verdict verdict) {
-    return VerdictWords(verdict).text;
 }
 
 const wchar_t* BlockLineName(Which which) {

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "core/paths/InstallRoot.h"
-#include "core/plan/PlanObserver.h"
+#include "core/script/PlanObserver.h"
+#include "core/script/ScriptWords.h"
 #include "tools/check/DiagnosticCatalogue.h"
 
 namespace velkast::check {
@@ -93,12 +94,6 @@ struct CheckReport {
 
 // The names with which the report speaks of its parts.
 const wchar_t* SeverityName(Severity severity);
-const wchar_t* HiveName(RegistryHive hive);
-// "required", "exclusive" or "optional".
-const wchar_t* RootModeName(std::uint8_t mode);
-// The verdict as a word ("not-found") and as the plan describes it.
-const wchar_t* VerdictName(PlanObserver::RootVerdict verdict);
-const wchar_t* VerdictText(PlanObserver::RootVerdict verdict);
 const wchar_t* BlockLineName(PlanObserver::BlockLine which);
 // The refusal's code, as its error diagnostic's.
 DiagnosticCode RefusalCode(PlanObserver::Refusal why);

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/plan/CopyPlanBuilder.h"
-#include "core/plan/ScriptNumber.h"
+#include "core/script/ScriptWords.h"
+#include "core/script/ScriptNumber.h"
 
 namespace velkast::check {
 namespace {
@@ -74,8 +74,8 @@ std::wstring Folded(const std::wstring& text) {
 }
 
 const wchar_t* NearMissHeader(const std::wstring& text) {
-    static const wchar_t* const kHeaders[] = {CopyPlanBuilder::kParameterHeader,
-                                              CopyPlanBuilder::kPostProcessHeader};
+    static const wchar_t* const kHeaders[] = {kParameterHeader,
+                                              kPostProcessHeader};
     constexpr std::size_t kMaxEdits = 2;
     const std::wstring folded = Folded(text);
     for (const wchar_t* header : kHeaders) {

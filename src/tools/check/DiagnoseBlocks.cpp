@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "core/plan/CheckList.h"
-#include "core/plan/CopyPlanBuilder.h"
-#include "core/plan/ScriptNumber.h"
+#include "core/script/CheckList.h"
+#include "core/script/CopyPlanBuilder.h"
+#include "core/script/ScriptWords.h"
+#include "core/script/ScriptNumber.h"
 #include "tools/check/CheckText.h"
 
 namespace velkast::check {
@@ -76,7 +77,7 @@ void RootMode(Diagnosis& d, std::uint32_t line, const std::wstring& text) {
 // A folder line or a post-process line.
 void RootLine(Diagnosis& d, const BlockLineTrace& line, bool folder) {
     const std::wstring& text = line.text;
-    const std::size_t marker = text.find(CopyPlanBuilder::kRootMarker);
+    const std::size_t marker = text.find(kRootMarker);
     if (marker == std::wstring::npos) {
         return;  // the refusal says it
     }
@@ -111,7 +112,7 @@ void BlockLineChecks(Diagnosis& d, const BlockLineTrace& line, const BlockTrace&
     }
     const std::wstring& text = line.text;
     if (line.present &&
-        (text == CopyPlanBuilder::kParameterHeader || text == CopyPlanBuilder::kPostProcessHeader)) {
+        (text == kParameterHeader || text == kPostProcessHeader)) {
         d.out.Add(line.line, DiagnosticCode::HeaderInBlock,
                   L"this header is read as the " + std::wstring(BlockLineName(line.which)) +
                       L" of the block at line " + Number(block.header) + L": that block lacks lines");
@@ -132,7 +133,7 @@ void BlockLineChecks(Diagnosis& d, const BlockLineTrace& line, const BlockTrace&
             break;
         case Which::Message: {
             const BlockReport& report = d.report.blocks[block.index];
-            if (report.rootMode == CopyPlanBuilder::kRootRequired &&
+            if (report.rootMode == kRootRequired &&
                 std::all_of(text.begin(), text.end(), IsSpace)) {
                 d.out.Add(line.line, DiagnosticCode::EmptyMessage,
                           L"the message of this required block is blank: without a valid install root the "

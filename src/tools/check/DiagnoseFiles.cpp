@@ -3,7 +3,7 @@
 #include <map>
 
 #include "core/paths/PathText.h"
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/script/ScriptWords.h"
 #include "tools/check/CheckText.h"
 
 namespace velkast::check {
@@ -14,7 +14,7 @@ void FileLines(Diagnosis& d) {
         if (const wchar_t* header = NearMissHeader(text)) {
             d.out.Add(line, DiagnosticCode::NearMissHeader,
                       Quote(text) + L" is read as a file line, not as a header: the " +
-                          (std::wstring(header) == CopyPlanBuilder::kParameterHeader
+                          (std::wstring(header) == kParameterHeader
                                ? L"parameter block header is exactly \"[SetParamter]\" (no \"e\" after "
                                  L"\"Param\")"
                                : L"post-process block header is exactly \"[SetPostProc]\"") +
@@ -132,7 +132,7 @@ void ExclusiveEnd(Diagnosis& d) {
             (end < last ? L"lines " + Number(end) + L" to " + Number(last) : std::wstring(L"this line")));
     for (std::uint32_t line = end + 1; line <= last; ++line) {
         const LineView& view = d.views[line - 1];
-        if (view.content && view.FirstField() == CopyPlanBuilder::kPostProcessHeader) {
+        if (view.content && view.FirstField() == kPostProcessHeader) {
             d.out.Add(line, DiagnosticCode::ExclusiveDropsPostProcess,
                       L"this post-process block is ignored: the updater stops reading at line " +
                           Number(end) + L", after the exclusive block at line " +

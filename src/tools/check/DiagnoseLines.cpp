@@ -1,6 +1,6 @@
 #include "tools/check/Diagnosis.h"
 
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/script/ScriptWords.h"
 #include "tools/check/CheckText.h"
 
 namespace velkast::check {
@@ -57,8 +57,8 @@ void DiagnoseLaunch(Diagnosis& d) {
         return;
     }
     const LaunchReport& launch = *d.report.launch;
-    if (launch.text == CopyPlanBuilder::kParameterHeader ||
-        launch.text == CopyPlanBuilder::kPostProcessHeader) {
+    if (launch.text == kParameterHeader ||
+        launch.text == kPostProcessHeader) {
         d.out.Add(
             launch.line, DiagnosticCode::HeaderAsLaunchLine,
             L"the first line with content is always the launch line: this header is not recognised, and "

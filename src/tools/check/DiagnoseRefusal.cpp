@@ -1,7 +1,7 @@
 #include "tools/check/Diagnosis.h"
 
-#include "core/job/CopyJob.h"
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/copy/CopyJob.h"
+#include "core/script/ScriptWords.h"
 #include "tools/check/CheckText.h"
 
 namespace velkast::check {
@@ -46,7 +46,7 @@ void DiagnoseRefusal(Diagnosis& d) {
             std::wstring hint;
             if (!d.trace.blocks.back().complete) {
                 hint = L" (the script ends inside the block)";
-            } else if (PathKey(last.text).find(PathKey(CopyPlanBuilder::kRootMarker)) != std::wstring::npos) {
+            } else if (PathKey(last.text).find(PathKey(kRootMarker)) != std::wstring::npos) {
                 hint = L" (the marker is case-sensitive)";
             }
             text = std::wstring(folder ? L"the folder line " : L"the post-process line ") + Quote(last.text) +

@@ -11,24 +11,12 @@
 #include <cstring>
 #include <memory>
 
+#include "core/base/AsciiText.h"
 #include "core/paths/Token.h"
 #include "tools/check/Utf8.h"
 
 namespace velkast::check {
 namespace {
-
-bool SameNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) {
-                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-               };
-               return lower(x) == lower(y);
-           });
-}
-
-bool SameNoCase(const std::wstring& a, const std::wstring& b) {
-    return SameNoCase(ToUtf8(a), ToUtf8(b));
-}
 
 bool Exists(const std::string& path) {
     struct stat status {};
@@ -43,7 +31,7 @@ std::string FindNoCase(const std::string& folder, const std::string& name) {
     }
     std::string found = name;
     while (const dirent* entry = readdir(dir)) {
-        if (SameNoCase(entry->d_name, name)) {
+        if (SameIgnoringAsciiCase<char>(entry->d_name, name)) {
             found = entry->d_name;
             break;
         }
@@ -119,7 +107,7 @@ public:
 
 bool HostCheckSystem::ReadInstallDir(RegistryHive hive, const std::wstring& key, PathBuffer& value) {
     for (const InstallDirOption& option : installDirs_) {
-        if (option.hive == hive && SameNoCase(option.key, key)) {
+        if (option.hive == hive && SameIgnoringAsciiCase(option.key, key)) {
             if (option.folder.size() >= kMaxPath) {
                 return false;
             }

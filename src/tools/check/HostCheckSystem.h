@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tools/check/CheckCommand.h"
-#include "core/plan/PlanSystem.h"
+#include "core/script/PlanSystem.h"
 
 namespace velkast::check {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/plan/PlanObserver.h"
-#include "core/plan/PlanSystem.h"
+#include "core/script/PlanObserver.h"
+#include "core/script/PlanSystem.h"
 #include "tools/check/CheckReport.h"
 
 namespace velkast::check {

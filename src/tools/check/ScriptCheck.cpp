@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/job/CopyJob.h"
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/copy/CopyJob.h"
+#include "core/script/CopyPlanBuilder.h"
 #include "core/platform/AnsiText.h"
 #include "core/platform/DebugOutput.h"
 #include "core/script/LaunchLine.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/plan/PlanSystem.h"
+#include "core/script/PlanSystem.h"
 #include "tools/check/CheckReport.h"
 
 namespace velkast::check {

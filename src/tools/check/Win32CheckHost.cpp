@@ -9,9 +9,9 @@
 
 #include "core/text/TextBase.h"
 #include "tools/check/CheckCommand.h"
-#include "win32/errors/SystemErrorText.h"
+#include "win32/ui/SystemErrorText.h"
 #include "win32/files/OpenForRead.h"
-#include "win32/plan/Win32PlanSystem.h"
+#include "win32/system/Win32PlanSystem.h"
 
 namespace velkast::check {
 namespace {

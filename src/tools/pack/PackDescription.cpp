@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/script/ScriptWords.h"
 #include "tools/pack/PackText.h"
 
 namespace velkast::pack {
@@ -181,14 +181,8 @@ bool ApplyOverrides(PackageDescription& description, const BlockDescription& ove
 }
 
 std::optional<std::wstring> RootModeNumber(const std::wstring& mode) {
-    if (mode == L"required") {
-        return std::to_wstring(CopyPlanBuilder::kRootRequired);
-    }
-    if (mode == L"exclusive") {
-        return std::to_wstring(CopyPlanBuilder::kRootExclusive);
-    }
-    if (mode == L"optional") {
-        return std::wstring(L"0");
+    if (const std::optional<std::uint8_t> named = RootModeNamed(mode)) {
+        return std::to_wstring(*named);
     }
     if (mode.empty() || mode.size() > 3 || mode.find_first_not_of(L"0123456789") != std::wstring::npos ||
         std::stoi(mode) > 255 || (mode.size() > 1 && mode[0] == L'0')) {

@@ -7,9 +7,10 @@
 #include <set>
 #include <system_error>
 
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 #include "core/paths/PathText.h"
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/script/ScriptWords.h"
+#include "core/script/CheckList.h"
 #include "core/script/LaunchLine.h"
 #include "tools/pack/PackText.h"
 #include "tools/pack/PackTree.h"
@@ -19,16 +20,9 @@ namespace fs = std::filesystem;
 namespace velkast::pack {
 namespace {
 
-constexpr wchar_t kScriptName[] = L"Update.up";
 constexpr wchar_t kProgramName[] = L"Velkast.exe";
-constexpr wchar_t kReportName[] = L"Report.txt";
 constexpr wchar_t kDefaultTitle[] = L"Update";
-constexpr wchar_t kNoCheck[] = L"None";
 constexpr wchar_t kNoMessage[] = L"-";
-
-const std::wstring kParameterHeader = CopyPlanBuilder::kParameterHeader;
-const std::wstring kPostProcessHeader = CopyPlanBuilder::kPostProcessHeader;
-const std::wstring kRootMarker = CopyPlanBuilder::kRootMarker;
 
 // A name of the package as Windows compares names (ASCII case ignored).
 std::wstring Folded(const std::wstring& name) {
@@ -166,7 +160,7 @@ public:
 
     PackPlan Run() {
         Program();
-        layout_.Add({kScriptName}, fs::path(), TextOf(options_.velkast), report_);
+        layout_.Add({kScriptFileName}, fs::path(), TextOf(options_.velkast), report_);
         for (const Value& include : description_.includes) {
             Include(include);
         }
@@ -207,7 +201,7 @@ public:
         }
         lines.insert(lines.end(), blockLines.begin(), blockLines.end());
 
-        if (!layout_.HasFile({kReportName})) {
+        if (!layout_.HasFile({kReportFileName})) {
             report_.Warning(
                 description_.origin,
                 L"the package has no Report.txt: the updater opens it when 終了 (Exit) is pressed "
@@ -335,7 +329,7 @@ private:
         lines.push_back(block.key ? block.key->text : L"");
         plan_.keys.push_back(lines.back());
 
-        const Value check = block.check.value_or(Value{kNoCheck, block.origin, fs::path()});
+        const Value check = block.check.value_or(Value{kNoCheckList, block.origin, fs::path()});
         CheckLine(check.text, L"the check list", check.origin.Text(), report_);
         lines.push_back(check.text);
 
@@ -349,7 +343,7 @@ private:
         }
         lines.push_back(mode.value_or(L"0"));
 
-        if (!block.message && mode == std::to_wstring(CopyPlanBuilder::kRootRequired)) {
+        if (!block.message && mode == std::to_wstring(kRootRequired)) {
             report_.Error(block.origin,
                           L"a required block needs a message: the updater shows it when the "
                           L"application is not installed");
@@ -374,7 +368,7 @@ private:
         if (block.source) {
             Files(*block.source, folder, folderText, lines);
         }
-        return mode == std::to_wstring(CopyPlanBuilder::kRootExclusive);
+        return mode == std::to_wstring(kRootExclusive);
     }
 
     void Key(const Value& key) {

@@ -5,7 +5,7 @@
 
 #include "core/run/RunOptions.h"
 #include "win32/app/UpdateRun.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 

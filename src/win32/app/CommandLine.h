@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 
 namespace velkast {
 

@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
-#include "core/progress/ByteCount.h"
-#include "core/progress/Progress.h"
+#include "core/copy/ByteCount.h"
+#include "core/copy/Progress.h"
 #include "resource.h"
 
 namespace velkast {

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "core/job/CopyJob.h"
-#include "core/progress/ProgressBoard.h"
+#include "core/copy/CopyJob.h"
+#include "core/copy/ProgressBoard.h"
 #include "win32/copy/CopyDisplay.h"
 
 namespace velkast {

@@ -4,14 +4,15 @@
 #include "core/paths/ProgramFolder.h"
 #include "core/platform/AnsiText.h"
 #include "core/script/LaunchLine.h"
+#include "core/script/ScriptWords.h"
 #include "core/script/UpdaterBoxes.h"
 #include "core/text/TextLine.h"
 #include "resource.h"
 #include "win32/app/VelkastDlg.h"
 #include "win32/app/WaitDlg.h"
-#include "win32/errors/ErrorReport.h"
+#include "win32/ui/ErrorReport.h"
 #include "win32/files/OpenForRead.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 #include "win32/window/WndBase.h"
 
 namespace velkast {
@@ -119,7 +120,7 @@ bool LoadScript(const std::wstring& programFolder, CTextLine& script) {
     }
     HeapBlock bytes;
     std::uint32_t size = 0;
-    if (!ReadScriptFile(programFolder + L"Update.up", bytes, size)) {
+    if (!ReadScriptFile(programFolder + kScriptFileName, bytes, size)) {
         return false;
     }
     if (script.Load(bytes.get(), size)) {

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 #include "core/platform/HeapBlock.h"
 #include "core/text/TextLine.h"
 #include "win32/app/VelkastDlg.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 #include "win32/ui/RunVoice.h"
 
 namespace velkast {

@@ -7,7 +7,8 @@
 
 #include "core/paths/InstallRoot.h"
 #include "core/paths/ProgramFile.h"
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/script/CopyPlanBuilder.h"
+#include "core/script/ScriptWords.h"
 #include "core/platform/DebugOutput.h"
 #include "core/run/ExitCode.h"
 #include "core/run/PlanLog.h"
@@ -16,7 +17,7 @@
 #include "win32/copy/CopyWorker.h"
 #include "win32/log/CopyLog.h"
 #include "win32/log/RunLogFile.h"
-#include "win32/plan/Win32PlanSystem.h"
+#include "win32/system/Win32PlanSystem.h"
 #include "win32/ui/RunVoice.h"
 
 namespace velkast {
@@ -57,7 +58,7 @@ ExitCode CopyQuietly(CTextLine& script,
         log.Write(L"not opened (quiet run): " + document);
     }
     // Where a person's Exit would open the report; the log takes it.
-    voice.Open(job.programFolder + L"Report.txt");
+    voice.Open(job.programFolder + kReportFileName);
     return copy.outcome().value_or(ExitCode::CopyFailed);
 }
 
@@ -92,7 +93,7 @@ std::optional<ExitCode> RunSteps(HINSTANCE instance, CopyJob& job, const RunOpti
 
     CTextLine script;
     if (!LoadScript(job.programFolder, script)) {
-        log.Write(L"no script: " + job.programFolder + L"Update.up is missing, empty or without content");
+        log.Write(L"no script: " + job.programFolder + ExitCodeMeaning(ExitCode::ScriptMissing));
         // The mutex goes before the box, so another instance may start meanwhile.
         mutex.reset();
         ReportMissingScript(voice);

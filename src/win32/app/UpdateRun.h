@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 #include "core/run/RunOptions.h"
 
 namespace velkast {

@@ -4,12 +4,13 @@
 
 #include <string>
 
-#include "core/plan/CopyPlanBuilder.h"
-#include "core/progress/ByteCount.h"
+#include "core/script/CopyPlanBuilder.h"
+#include "core/script/ScriptWords.h"
+#include "core/copy/ByteCount.h"
 #include "resource.h"
 #include "win32/copy/WorkerStart.h"
-#include "win32/errors/ErrorReport.h"
-#include "win32/plan/Win32PlanSystem.h"
+#include "win32/ui/ErrorReport.h"
+#include "win32/system/Win32PlanSystem.h"
 #include "win32/window/MessagePump.h"
 
 namespace velkast {
@@ -112,7 +113,7 @@ void CVelkastDlg::OnCopyEnded(HWND window) {
 void CVelkastDlg::OnExit(HWND window) {
     // Start stays disabled once a copy was started.
     if (!IsWindowEnabled(GetDlgItem(window, IDC_START))) {
-        voice_.Open(job_.programFolder + L"Report.txt");
+        voice_.Open(job_.programFolder + kReportFileName);
     }
     EndDialog(window, 0);
 }

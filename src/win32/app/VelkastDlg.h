@@ -6,13 +6,13 @@
 
 #include <windows.h>
 
-#include "core/job/CopyJob.h"
-#include "core/plan/PlanObserver.h"
+#include "core/copy/CopyJob.h"
+#include "core/script/PlanObserver.h"
 #include "core/text/TextLine.h"
 #include "win32/app/CopyDialogDisplay.h"
 #include "win32/copy/CopyWorker.h"
 #include "win32/copy/TeeDisplay.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 #include "win32/ui/RunVoice.h"
 #include "win32/window/DlgBase.h"
 

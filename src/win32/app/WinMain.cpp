@@ -4,7 +4,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 #include "win32/app/CommandLine.h"
 
 namespace {

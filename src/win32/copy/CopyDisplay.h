@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/job/CopyEntry.h"
+#include "core/copy/CopyEntry.h"
 
 namespace velkast {
 

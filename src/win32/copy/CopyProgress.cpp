@@ -1,6 +1,6 @@
 #include "win32/copy/CopyProgress.h"
 
-#include "core/progress/Progress.h"
+#include "core/copy/Progress.h"
 #include "win32/copy/CopyWorker.h"
 
 namespace velkast {

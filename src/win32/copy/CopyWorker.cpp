@@ -7,16 +7,16 @@
 #include <optional>
 #include <vector>
 
-#include "core/job/PreFlightBoxes.h"
+#include "core/copy/PreFlightBoxes.h"
 #include "win32/copy/CopyFileSeam.h"
 #include "win32/copy/CopyProgress.h"
 #include "win32/copy/PostProcess.h"
 #include "win32/copy/ExistingFile.h"
 #include "win32/copy/NewFile.h"
 #include "win32/copy/PreFlight.h"
-#include "win32/errors/ErrorReport.h"
-#include "win32/paths/DestinationFolder.h"
-#include "win32/platform/Owners.h"
+#include "win32/ui/ErrorReport.h"
+#include "win32/files/DestinationFolder.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 #include "win32/copy/CopyDisplay.h"
 #include "win32/ui/RunVoice.h"
 

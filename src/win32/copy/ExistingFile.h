@@ -10,7 +10,7 @@
 #include <string>
 
 #include "win32/files/FileFacts.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/base/Seam.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 

@@ -4,7 +4,7 @@
 
 #include "win32/copy/PostProcess.h"
 
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 
 namespace velkast {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "core/job/RoomNeeded.h"
+#include "core/copy/RoomNeeded.h"
 #include "core/paths/PathText.h"
 #include "win32/copy/ExistingFile.h"
 #include "win32/files/FinalPath.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/base/Seam.h"
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 #include "win32/copy/ExistingFile.h"
-#include "win32/paths/DestinationFolder.h"
+#include "win32/files/DestinationFolder.h"
 
 namespace velkast {
 

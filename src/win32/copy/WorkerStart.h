@@ -6,7 +6,7 @@
 
 #include "core/base/Seam.h"
 #include "win32/copy/CopyWorker.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 

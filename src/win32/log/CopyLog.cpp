@@ -5,7 +5,7 @@
 #include "core/paths/ProgramFile.h"
 #include "core/run/LogLine.h"
 #include "win32/log/RunLogFile.h"
-#include "win32/paths/DestinationFolder.h"
+#include "win32/files/DestinationFolder.h"
 
 namespace velkast {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 #include "core/run/ExitCode.h"
 #include "core/run/RunLog.h"
 #include "win32/copy/CopyDisplay.h"

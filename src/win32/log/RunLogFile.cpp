@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/run/LogLine.h"
-#include "win32/errors/SystemErrorText.h"
+#include "win32/ui/SystemErrorText.h"
 #include "win32/files/FileFacts.h"
 #include "win32/files/FinalPath.h"
 

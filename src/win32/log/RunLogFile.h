@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/run/RunLog.h"
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 

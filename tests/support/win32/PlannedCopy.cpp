@@ -2,7 +2,7 @@
 
 #include <shlobj.h>
 
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 #include "win32/window/MessagePump.h"
 
 namespace velkast::testing {

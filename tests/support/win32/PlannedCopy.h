@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 #include "support/win32/TempFolder.h"
 #include "win32/copy/CopyWorker.h"
 

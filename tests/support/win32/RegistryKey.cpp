@@ -3,7 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast::testing {
 

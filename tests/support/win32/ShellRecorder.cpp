@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "support/win32/SymbolicLink.h"
 
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast::testing {
 namespace {

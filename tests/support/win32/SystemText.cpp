@@ -1,6 +1,6 @@
 #include "support/win32/SystemText.h"
 
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast::testing {
 

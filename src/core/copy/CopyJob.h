@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/job/CopyEntry.h"
+#include "core/copy/CopyEntry.h"
 
 namespace velkast {
 

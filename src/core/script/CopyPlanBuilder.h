@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "core/job/CopyJob.h"
-#include "core/plan/PlanObserver.h"
-#include "core/plan/PlanSystem.h"
+#include "core/copy/CopyJob.h"
+#include "core/script/PlanObserver.h"
+#include "core/script/PlanSystem.h"
 
 namespace velkast {
 
@@ -19,14 +19,6 @@ class CTextLine;
 
 class CopyPlanBuilder {
 public:
-    static constexpr const wchar_t* kParameterHeader = L"[SetParamter]";
-    static constexpr const wchar_t* kPostProcessHeader = L"[SetPostProc]";
-    static constexpr const wchar_t* kRootMarker = L"%Root%\\";
-
-    // Root modes of a parameter block; any other value makes it optional.
-    static constexpr std::uint8_t kRootRequired = 1;
-    static constexpr std::uint8_t kRootExclusive = 2;
-
     // What a folder or post-process line adds to the program folder: the
     // line after its first seven characters, where the marker is expected.
     static std::wstring AfterRootMarker(const std::wstring& line);

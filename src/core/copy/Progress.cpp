@@ -1,9 +1,9 @@
-#include "core/progress/Progress.h"
+#include "core/copy/Progress.h"
 
 #include <cmath>
 #include <cwchar>
 
-#include "core/job/CopyJob.h"
+#include "core/copy/CopyJob.h"
 
 namespace velkast {
 

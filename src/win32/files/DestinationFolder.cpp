@@ -1,9 +1,9 @@
-#include "win32/paths/DestinationFolder.h"
+#include "win32/files/DestinationFolder.h"
 
 #include "win32/files/FileFacts.h"
 #include "win32/files/FinalPath.h"
 #include "win32/files/LinkTrust.h"
-#include "win32/paths/DirectoryTree.h"
+#include "win32/files/DirectoryTree.h"
 
 namespace velkast {
 namespace {

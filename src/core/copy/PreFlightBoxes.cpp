@@ -1,6 +1,6 @@
-#include "core/job/PreFlightBoxes.h"
+#include "core/copy/PreFlightBoxes.h"
 
-#include "core/progress/ByteCount.h"
+#include "core/copy/ByteCount.h"
 
 namespace velkast {
 namespace {

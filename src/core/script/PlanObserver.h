@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/job/CopyEntry.h"
+#include "core/copy/CopyEntry.h"
 #include "core/paths/InstallRoot.h"
 
 namespace velkast {

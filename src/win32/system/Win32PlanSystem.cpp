@@ -1,10 +1,10 @@
-#include "win32/plan/Win32PlanSystem.h"
+#include "win32/system/Win32PlanSystem.h"
 
 #include "core/script/UpdaterBoxes.h"
-#include "win32/errors/SystemErrorText.h"
+#include "win32/ui/SystemErrorText.h"
 #include "win32/files/OpenForRead.h"
 #include "win32/files/PathAttributes.h"
-#include "win32/plan/InstallDirRegistry.h"
+#include "win32/system/InstallDirRegistry.h"
 
 namespace velkast {
 

@@ -1,4 +1,4 @@
-#include "core/progress/ByteCount.h"
+#include "core/copy/ByteCount.h"
 
 namespace velkast {
 

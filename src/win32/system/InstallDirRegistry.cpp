@@ -1,10 +1,10 @@
 #include <windows.h>
 
-#include "win32/plan/InstallDirRegistry.h"
+#include "win32/system/InstallDirRegistry.h"
 
 #include <algorithm>
 
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 

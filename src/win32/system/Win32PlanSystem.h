@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "core/plan/PlanSystem.h"
+#include "core/script/PlanSystem.h"
 #include "win32/ui/RunVoice.h"
 
 namespace velkast {

@@ -1,9 +1,10 @@
-#include "core/plan/CopyPlanBuilder.h"
+#include "core/script/CopyPlanBuilder.h"
 
 #include "core/paths/FolderPart.h"
 #include "core/paths/InstallRoot.h"
-#include "core/plan/CheckList.h"
-#include "core/plan/ScriptNumber.h"
+#include "core/script/CheckList.h"
+#include "core/script/ScriptNumber.h"
+#include "core/script/ScriptWords.h"
 #include "core/platform/AnsiText.h"
 #include "core/text/TextLine.h"
 

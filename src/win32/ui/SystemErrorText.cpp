@@ -1,6 +1,6 @@
-#include "win32/errors/SystemErrorText.h"
+#include "win32/ui/SystemErrorText.h"
 
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 

@@ -1,4 +1,4 @@
-#include "core/job/RoomNeeded.h"
+#include "core/copy/RoomNeeded.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/platform/Owners.h"
+#include "win32/system/Owners.h"
 
 namespace velkast {
 

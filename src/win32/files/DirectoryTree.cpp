@@ -1,7 +1,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 
-#include "win32/paths/DirectoryTree.h"
+#include "win32/files/DirectoryTree.h"
 
 #include <cwchar>
 #include <string>

@@ -1,9 +1,9 @@
-#include "win32/errors/ErrorReport.h"
+#include "win32/ui/ErrorReport.h"
 
 #include <string>
 
 #include "core/platform/DebugOutput.h"
-#include "win32/errors/SystemErrorText.h"
+#include "win32/ui/SystemErrorText.h"
 
 namespace velkast {
 namespace {

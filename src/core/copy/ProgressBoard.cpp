@@ -1,4 +1,4 @@
-#include "core/progress/ProgressBoard.h"
+#include "core/copy/ProgressBoard.h"
 
 namespace velkast {
 

@@ -1,9 +1,9 @@
-#include "core/plan/CheckList.h"
+#include "core/script/CheckList.h"
 
 #include <iterator>
 
 #include "core/paths/Token.h"
-#include "core/plan/ScriptNumber.h"
+#include "core/script/ScriptNumber.h"
 
 namespace velkast {
 

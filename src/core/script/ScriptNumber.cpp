@@ -1,4 +1,4 @@
-#include "core/plan/ScriptNumber.h"
+#include "core/script/ScriptNumber.h"
 
 #include <limits>
 

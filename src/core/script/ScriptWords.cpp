@@ -1,5 +1,9 @@
 #include "core/script/ScriptWords.h"
 
+#include <string_view>
+
+#include "core/base/AsciiText.h"
+
 namespace velkast {
 namespace {
 
@@ -57,6 +61,22 @@ std::optional<std::uint8_t> RootModeNamed(const std::wstring& name) {
 
 const wchar_t* HiveName(RegistryHive hive) {
     return hive == RegistryHive::CurrentUser ? L"HKEY_CURRENT_USER" : L"HKEY_LOCAL_MACHINE";
+}
+
+std::optional<HiveInKey> HiveNamedIn(const std::wstring& key) {
+    const struct {
+        std::wstring_view prefix;
+        RegistryHive hive;
+    } kPrefixes[] = {{L"HKEY_CURRENT_USER\\", RegistryHive::CurrentUser},
+                     {L"HKCU\\", RegistryHive::CurrentUser},
+                     {L"HKEY_LOCAL_MACHINE\\", RegistryHive::LocalMachine},
+                     {L"HKLM\\", RegistryHive::LocalMachine}};
+    for (const auto& named : kPrefixes) {
+        if (StartsWithIgnoringAsciiCase(key, named.prefix)) {
+            return HiveInKey{named.hive, named.prefix.size()};
+        }
+    }
+    return std::nullopt;
 }
 
 const wchar_t* VerdictName(Verdict verdict) {

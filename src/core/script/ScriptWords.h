@@ -34,6 +34,15 @@ std::optional<std::uint8_t> RootModeNamed(const std::wstring& name);
 // "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE".
 const wchar_t* HiveName(RegistryHive hive);
 
+// The hive that a key names at its start ("HKEY_LOCAL_MACHINE\\" or
+// "HKLM\\", "HKEY_CURRENT_USER\\" or "HKCU\\", ASCII case ignored), and the
+// length of that name with its backslash; none when it names no hive.
+struct HiveInKey {
+    RegistryHive hive;
+    std::size_t length;
+};
+std::optional<HiveInKey> HiveNamedIn(const std::wstring& key);
+
 // The verdict on an install root as a word ("not-found") and as a plan
 // describes it ("not found").
 const wchar_t* VerdictName(PlanObserver::RootVerdict verdict);

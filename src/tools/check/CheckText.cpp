@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/AsciiText.h"
 #include "core/script/ScriptWords.h"
 #include "core/script/ScriptNumber.h"
 
@@ -65,17 +66,13 @@ std::wstring Folded(const std::wstring& text) {
         if (c >= 0xFF01 && c <= 0xFF5E) {
             c = static_cast<wchar_t>(c - 0xFF01 + 0x21);
         }
-        if (c >= L'A' && c <= L'Z') {
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-        }
-        folded.push_back(c);
+        folded.push_back(AsciiLower(c));
     }
     return folded;
 }
 
 const wchar_t* NearMissHeader(const std::wstring& text) {
-    static const wchar_t* const kHeaders[] = {kParameterHeader,
-                                              kPostProcessHeader};
+    static const wchar_t* const kHeaders[] = {kParameterHeader, kPostProcessHeader};
     constexpr std::size_t kMaxEdits = 2;
     const std::wstring folded = Folded(text);
     for (const wchar_t* header : kHeaders) {
@@ -96,14 +93,8 @@ bool IsPlainNumber(const std::wstring& text) {
 }
 
 std::wstring PathKey(const std::wstring& path) {
-    std::wstring key = path;
-    for (wchar_t& c : key) {
-        if (c >= L'A' && c <= L'Z') {
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-        } else if (c == L'/') {
-            c = L'\\';
-        }
-    }
+    std::wstring key = AsciiLowered(path);
+    std::replace(key.begin(), key.end(), L'/', L'\\');
     return key;
 }
 

@@ -111,8 +111,7 @@ void BlockLineChecks(Diagnosis& d, const BlockLineTrace& line, const BlockTrace&
         return;
     }
     const std::wstring& text = line.text;
-    if (line.present &&
-        (text == kParameterHeader || text == kPostProcessHeader)) {
+    if (line.present && (text == kParameterHeader || text == kPostProcessHeader)) {
         d.out.Add(line.line, DiagnosticCode::HeaderInBlock,
                   L"this header is read as the " + std::wstring(BlockLineName(line.which)) +
                       L" of the block at line " + Number(block.header) + L": that block lacks lines");
@@ -133,8 +132,7 @@ void BlockLineChecks(Diagnosis& d, const BlockLineTrace& line, const BlockTrace&
             break;
         case Which::Message: {
             const BlockReport& report = d.report.blocks[block.index];
-            if (report.rootMode == kRootRequired &&
-                std::all_of(text.begin(), text.end(), IsSpace)) {
+            if (report.rootMode == kRootRequired && std::all_of(text.begin(), text.end(), IsSpace)) {
                 d.out.Add(line.line, DiagnosticCode::EmptyMessage,
                           L"the message of this required block is blank: without a valid install root the "
                           L"updater shows an empty box");

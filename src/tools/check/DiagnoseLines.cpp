@@ -57,8 +57,7 @@ void DiagnoseLaunch(Diagnosis& d) {
         return;
     }
     const LaunchReport& launch = *d.report.launch;
-    if (launch.text == kParameterHeader ||
-        launch.text == kPostProcessHeader) {
+    if (launch.text == kParameterHeader || launch.text == kPostProcessHeader) {
         d.out.Add(
             launch.line, DiagnosticCode::HeaderAsLaunchLine,
             L"the first line with content is always the launch line: this header is not recognised, and "

@@ -7,6 +7,7 @@
 #include <set>
 #include <system_error>
 
+#include "core/base/AsciiText.h"
 #include "core/copy/CopyJob.h"
 #include "core/paths/PathText.h"
 #include "core/script/ScriptWords.h"
@@ -23,17 +24,6 @@ namespace {
 constexpr wchar_t kProgramName[] = L"Velkast.exe";
 constexpr wchar_t kDefaultTitle[] = L"Update";
 constexpr wchar_t kNoMessage[] = L"-";
-
-// A name of the package as Windows compares names (ASCII case ignored).
-std::wstring Folded(const std::wstring& name) {
-    std::wstring folded = name;
-    for (wchar_t& c : folded) {
-        if (c >= L'A' && c <= L'Z') {
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-        }
-    }
-    return folded;
-}
 
 fs::path Resolved(const Value& value) {
     const fs::path path = PathOf(value.text);
@@ -103,7 +93,7 @@ public:
              const std::wstring& where,
              Report& report) {
         const std::wstring name = Joined(names);
-        const std::wstring key = Folded(name);
+        const std::wstring key = AsciiLowered(name);
         if (const auto found = files_.find(key); found != files_.end()) {
             const PackageFile& other = files.at(found->second);
             std::error_code error;
@@ -122,14 +112,15 @@ public:
         for (std::size_t i = 1; i < names.size(); ++i) {
             const std::vector<std::wstring> folder(names.begin(),
                                                    names.begin() + static_cast<std::ptrdiff_t>(i));
-            if (files_.count(Folded(Joined(folder))) != 0) {
+            if (files_.count(AsciiLowered(Joined(folder))) != 0) {
                 report.Error(where, L"would be " + Quoted(name) + L" in the package, where " +
                                         Quoted(Joined(folder)) + L" is a file");
                 return false;
             }
         }
         for (std::size_t i = 1; i < names.size(); ++i) {
-            folders_.insert(Folded(Joined({names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i)})));
+            folders_.insert(
+                AsciiLowered(Joined({names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i)})));
         }
         files_[key] = files.size();
         files.push_back(PackageFile{name, source});
@@ -137,7 +128,7 @@ public:
     }
 
     bool HasFile(const std::vector<std::wstring>& names) const {
-        return files_.count(Folded(Joined(names))) != 0;
+        return files_.count(AsciiLowered(Joined(names))) != 0;
     }
 
     std::vector<PackageFile> files;
@@ -375,15 +366,10 @@ private:
         if (!CheckLine(key.text, L"the registry key", key.origin.Text(), report_)) {
             return;
         }
-        static const wchar_t* const kHives[] = {L"HKEY_CURRENT_USER\\", L"HKEY_LOCAL_MACHINE\\", L"HKCU\\",
-                                                L"HKLM\\"};
-        for (const wchar_t* hive : kHives) {
-            if (Folded(key.text).rfind(Folded(hive), 0) == 0) {
-                report_.Error(key.origin,
-                              L"the registry key " + Quoted(key.text) +
-                                  L" names its hive: the updater looks under HKEY_CURRENT_USER and "
-                                  L"HKEY_LOCAL_MACHINE itself, so write the key without it");
-            }
+        if (HiveNamedIn(key.text)) {
+            report_.Error(key.origin, L"the registry key " + Quoted(key.text) +
+                                          L" names its hive: the updater looks under HKEY_CURRENT_USER and "
+                                          L"HKEY_LOCAL_MACHINE itself, so write the key without it");
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -151,11 +152,13 @@ TEST(CheckCommand, OptionsReachTheCheck) {
     EXPECT_EQ(host.given[1].folder, L"C:\\work\\rel\\dir");
 
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out.rfind(L"{\n  \"script\": \"pkg\\\\Update.up\",\n  \"result\": \"accepted\",\n", 0),
-              0u);
-    EXPECT_NE(result.out.find(L"\"programFolder\": \"C:\\\\other\\\\\""), std::wstring::npos);
-    EXPECT_NE(result.out.find(L"\"source\": \"C:\\\\other\\\\files\\\\a.txt\""), std::wstring::npos);
-    EXPECT_NE(result.out.find(L"\"destination\": \"D:\\\\App\\\\a.txt\""), std::wstring::npos);
+    const nlohmann::json json = nlohmann::json::parse(ToUtf8(result.out));
+    EXPECT_EQ(json["script"], "pkg\\Update.up");
+    EXPECT_EQ(json["result"], "accepted");
+    EXPECT_EQ(json["programFolder"], "C:\\other\\");
+    ASSERT_EQ(json["files"].size(), 1u);
+    EXPECT_EQ(json["files"][0]["source"], "C:\\other\\files\\a.txt");
+    EXPECT_EQ(json["files"][0]["destination"], "D:\\App\\a.txt");
 }
 
 }  // namespace

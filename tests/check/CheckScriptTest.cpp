@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace velkast::check {
 namespace {
 
 using testing::TableCheckSystem;
+using Json = nlohmann::json;
 using velkast::testing::FakePlanSystem;
 
 const std::wstring kProgram = L"C:\\pkg\\";
@@ -458,12 +460,42 @@ TEST(ScriptCheck, JsonReport) {
 }
 )");
 
-    const CheckReport example = Check(kExample);
-    const std::string json = ToUtf8(FormatJson(example));
-    for (const char* part : {R"("result": "accepted")", R"("totalBytes": 100)", R"("verdict": "verified")",
-                             R"("hive": "HKEY_LOCAL_MACHINE")", R"("source": "C:\\pkg\\plugins\\extra.dll")",
-                             R"("checkedByUpdater": false)"}) {
-        EXPECT_NE(json.find(part), std::string::npos) << part;
+    const Json example = Json::parse(ToUtf8(FormatJson(Check(kExample))));
+    EXPECT_EQ(example["result"], "accepted");
+    EXPECT_EQ(example["exitStatus"], 0);
+    EXPECT_EQ(example["totalBytes"], 100);
+    ASSERT_EQ(example["blocks"].size(), 2u);
+    EXPECT_EQ(example["blocks"][0]["verdict"], "verified");
+    EXPECT_EQ(example["blocks"][0]["installRoot"], "C:\\Viewer\\");
+    EXPECT_EQ(example["blocks"][1]["hive"], "HKEY_LOCAL_MACHINE");
+    ASSERT_EQ(example["files"].size(), 4u);
+    EXPECT_EQ(example["files"][3]["blockLine"], 14);
+    EXPECT_EQ(example["files"][3]["source"], "C:\\pkg\\plugins\\extra.dll");
+    EXPECT_EQ(example["files"][3]["destination"], "D:\\Plugins\\extra.dll");
+    EXPECT_EQ(example["postProcess"]["checkedByUpdater"], false);
+    EXPECT_TRUE(example["refusal"].is_null());
+}
+
+// Texts are written as UTF-8; quotes, backslashes and control characters are
+// escaped, line breaks and TABs by their letters, the others by their codes.
+TEST(ScriptCheck, JsonEscapesTexts) {
+    const struct {
+        std::wstring text;
+        std::string written;
+    } cases[] = {
+        {L"plain ア é", "plain ア é"},
+        {L"\"quoted\" C:\\pkg\\", R"(\"quoted\" C:\\pkg\\)"},
+        {L"\n\r\t", R"(\n\r\t)"},
+        {L"\b\f", R"(\u0008\u000c)"},
+        {std::wstring(1, L'\0') + L"\x01\x1f\x7f", std::string(R"(\u0000\u0001\u001f)") + "\x7f"},
+        {L"\\b \\f \\u0008", R"(\\b \\f \\u0008)"},
+    };
+    for (const auto& c : cases) {
+        CheckReport report;
+        report.scriptName = c.text;
+        const std::string json = ToUtf8(FormatJson(report));
+        EXPECT_EQ(json.substr(0, json.find('\n', 2)), "{\n  \"script\": \"" + c.written + "\",") << c.written;
+        EXPECT_EQ(Json::parse(json)["script"], ToUtf8(c.text)) << c.written;
     }
 }
 

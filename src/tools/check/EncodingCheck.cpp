@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "tools/check/Utf8.h"
+#include "tools/front/Utf8.h"
 
 namespace velkast::check {
 namespace {
@@ -45,7 +45,7 @@ void CheckEncoding(const std::string& bytes, Diagnostics& out) {
     const std::size_t firstWide = static_cast<std::size_t>(
         std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
         text.begin());
-    if (firstWide < text.size() && IsUtf8(text)) {
+    if (firstWide < text.size() && front::IsUtf8(text)) {
         out.Add(LineOfByte(bytes, start + firstWide), DiagnosticCode::Utf8,
                 L"the file is UTF-8 with non-ASCII text: the updater reads it in the ANSI code page (932, "
                 L"Shift-JIS), where this text turns into other characters; save the script as Shift-JIS");

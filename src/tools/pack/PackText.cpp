@@ -7,7 +7,7 @@
 #include "core/platform/DebugOutput.h"
 #include "core/platform/Platform.h"
 #include "core/text/TextLine.h"
-#include "tools/check/Utf8.h"
+#include "tools/front/Utf8.h"
 
 namespace velkast::pack {
 namespace {
@@ -25,11 +25,11 @@ std::wstring CodePoint(char32_t code) {
 
 // The characters of the text that code page 932 cannot represent, each once.
 std::wstring Unrepresentable(const std::wstring& text) {
-    std::vector<check::WideCharacter> found;
-    for (const check::WideCharacter& character : check::WideCharacters(text)) {
+    std::vector<front::WideCharacter> found;
+    for (const front::WideCharacter& character : front::WideCharacters(text)) {
         if (!ScriptBytes(character.units) &&
             std::none_of(found.begin(), found.end(),
-                         [&](const check::WideCharacter& other) { return other.units == character.units; })) {
+                         [&](const front::WideCharacter& other) { return other.units == character.units; })) {
             found.push_back(character);
         }
     }
@@ -178,11 +178,11 @@ std::wstring Quoted(const std::wstring& text) {
 }
 
 std::string Utf8(const std::wstring& text) {
-    return check::ToUtf8(text);
+    return front::ToUtf8(text);
 }
 
 std::wstring Wide(const std::string& utf8) {
-    return check::FromUtf8(utf8);
+    return front::FromUtf8(utf8);
 }
 
 std::filesystem::path PathOf(const std::wstring& text) {

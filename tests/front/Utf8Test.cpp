@@ -1,4 +1,4 @@
-#include "tools/check/Utf8.h"
+#include "tools/front/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace velkast::check {
+namespace velkast::front {
 namespace {
 
 TEST(Utf8, RoundTrip) {
@@ -87,4 +87,4 @@ TEST(Utf8, SplitsWideTextIntoCharacters) {
 }
 
 }  // namespace
-}  // namespace velkast::check
+}  // namespace velkast::front

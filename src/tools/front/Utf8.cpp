@@ -1,10 +1,10 @@
-#include "tools/check/Utf8.h"
+#include "tools/front/Utf8.h"
 
 #include <iterator>
 #include <type_traits>
 #include <utf8cpp/utf8.h>
 
-namespace velkast::check {
+namespace velkast::front {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -83,4 +83,4 @@ bool IsUtf8(std::string_view bytes) {
     return utf8::is_valid(bytes.begin(), bytes.end());
 }
 
-}  // namespace velkast::check
+}  // namespace velkast::front

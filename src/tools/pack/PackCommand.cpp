@@ -96,6 +96,14 @@ front::Option NotEmpty(std::vector<std::wstring> names,
         });
 }
 
+// Keeps the value in the slot.
+std::function<front::Problem(const std::wstring&)> Into(std::optional<std::wstring>& slot) {
+    return [&slot](const std::wstring& value) {
+        slot = value;
+        return front::Problem();
+    };
+}
+
 // An option that gives one value of the description, trimmed; it may be empty.
 front::Option DescriptionValue(const std::wstring& name, std::optional<Value>& slot, const fs::path& here) {
     return front::WithValue(
@@ -114,16 +122,8 @@ front::Option DescriptionValue(const std::wstring& name, std::optional<Value>& s
 std::vector<front::Option> Options(Arguments& arguments, const fs::path& here) {
     std::vector<front::Option> options = {
         front::Flag({L"--replace"}, [&arguments] { arguments.replace = true; }),
-        NotEmpty({L"--output", L"-o"},
-                 [&arguments](const std::wstring& value) {
-                     arguments.output = value;
-                     return front::Problem();
-                 }),
-        NotEmpty({L"--velkast"},
-                 [&arguments](const std::wstring& value) {
-                     arguments.velkast = value;
-                     return front::Problem();
-                 }),
+        NotEmpty({L"--output", L"-o"}, Into(arguments.output)),
+        NotEmpty({L"--velkast"}, Into(arguments.velkast)),
         NotEmpty({L"--installdir"},
                  [&arguments](const std::wstring& value) {
                      arguments.installDirs.push_back(value);

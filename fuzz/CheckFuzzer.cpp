@@ -13,6 +13,7 @@
 
 #include "CheckTables.h"
 #include "tools/check/CheckFormat.h"
+#include "tools/front/Utf8.h"
 #include "tools/check/ScriptCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // JSON: the input's length chooses, so that each form meets every kind
     // of script, and an input costs the writing of one report, as a run does.
     const bool json = size % 2 == 1;
-    if (velkast::check::ToUtf8(json ? velkast::check::FormatJson(report) : velkast::check::FormatText(report))
+    if (velkast::front::ToUtf8(json ? velkast::check::FormatJson(report) : velkast::check::FormatText(report))
             .empty()) {
         std::abort();
     }

@@ -1,9 +1,11 @@
+#include "tools/front/Utf8.h"
 #include "tools/check/CheckCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -90,7 +92,7 @@ TEST(CheckCommand, UsageErrors) {
     for (const auto& args : cases) {
         FakeHost host = PackageHost();
         const CommandResult result = RunCommand(args, host);
-        EXPECT_EQ(result.status, kUsageError) << ToUtf8(args.empty() ? L"" : args[0]);
+        EXPECT_EQ(result.status, kUsageError) << front::ToUtf8(args.empty() ? L"" : args[0]);
         EXPECT_TRUE(result.out.empty());
         EXPECT_EQ(result.err.rfind(L"velkast-check: ", 0), 0u);
     }
@@ -125,7 +127,7 @@ TEST(CheckCommand, ExitStatusFollowsTheVerdict) {
     for (const Case& c : cases) {
         FakeHost host = PackageHost();
         const CommandResult result = RunCommand(c.args, host);
-        EXPECT_EQ(result.status, c.status) << ToUtf8(result.out);
+        EXPECT_EQ(result.status, c.status) << front::ToUtf8(result.out);
         ASSERT_GE(result.out.size(), 2u);
         const std::size_t last = result.out.rfind(L'\n', result.out.size() - 2);
         EXPECT_EQ(result.out.substr(last + 1), std::wstring(c.lastLine) + L"\n");
@@ -151,11 +153,13 @@ TEST(CheckCommand, OptionsReachTheCheck) {
     EXPECT_EQ(host.given[1].folder, L"C:\\work\\rel\\dir");
 
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out.rfind(L"{\n  \"script\": \"pkg\\\\Update.up\",\n  \"result\": \"accepted\",\n", 0),
-              0u);
-    EXPECT_NE(result.out.find(L"\"programFolder\": \"C:\\\\other\\\\\""), std::wstring::npos);
-    EXPECT_NE(result.out.find(L"\"source\": \"C:\\\\other\\\\files\\\\a.txt\""), std::wstring::npos);
-    EXPECT_NE(result.out.find(L"\"destination\": \"D:\\\\App\\\\a.txt\""), std::wstring::npos);
+    const nlohmann::json json = nlohmann::json::parse(front::ToUtf8(result.out));
+    EXPECT_EQ(json["script"], "pkg\\Update.up");
+    EXPECT_EQ(json["result"], "accepted");
+    EXPECT_EQ(json["programFolder"], "C:\\other\\");
+    ASSERT_EQ(json["files"].size(), 1u);
+    EXPECT_EQ(json["files"][0]["source"], "C:\\other\\files\\a.txt");
+    EXPECT_EQ(json["files"][0]["destination"], "D:\\App\\a.txt");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
+#include "tools/front/Utf8.h"
 #include "tools/check/ScriptCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 namespace velkast::check {
 namespace {
 
+using Json = nlohmann::json;
 using velkast::testing::FakePlanSystem;
 
 const std::wstring kProgram = L"C:\\pkg\\";
@@ -108,7 +111,7 @@ CheckReport Check(const std::string& script) {
 std::vector<std::string> Summary(const CheckReport& report) {
     std::vector<std::string> lines;
     for (const Diagnostic& d : report.diagnostics) {
-        lines.push_back(std::to_string(d.line) + " " + ToUtf8(SeverityName(d.severity)) + " " +
+        lines.push_back(std::to_string(d.line) + " " + front::ToUtf8(SeverityName(d.severity)) + " " +
                         std::string(CodeName(d.code)));
     }
     return lines;
@@ -137,7 +140,7 @@ TEST_P(CheckScripts, VerdictAndDiagnostics) {
         EXPECT_EQ(std::to_string(report.refusal->line) + " " + std::string(CodeName(report.refusal->code)),
                   c.refusal);
     }
-    EXPECT_EQ(Summary(report), c.diagnostics) << ToUtf8(FormatText(report));
+    EXPECT_EQ(Summary(report), c.diagnostics) << front::ToUtf8(FormatText(report));
 }
 
 const std::string kBlockLines = Block(kViewer, "None", "0");  // lines 2 to 7 after a launch line
@@ -353,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Everything a publisher reads about the example, as it is written.
 TEST(ScriptCheck, ExampleReportAsText) {
     const CheckReport report = Check(kExample);
-    EXPECT_EQ(ToUtf8(FormatText(report)),
+    EXPECT_EQ(front::ToUtf8(FormatText(report)),
               "plan of Update.up, program folder C:\\pkg\\:\n"
               "  launch line 1: opens C:\\pkg\\readme.txt\n"
               "  block at line 3: key Software\\Example\\Viewer, required\n"
@@ -376,7 +379,7 @@ TEST(ScriptCheck, ExampleReportAsText) {
 TEST(ScriptCheck, RefusalNamesTheUpdatersBoxes) {
     const CheckReport missingRoot = Check(Script({"launch"}) + Block("Software\\Nowhere", "None", "1"));
     ASSERT_TRUE(missingRoot.refusal);
-    EXPECT_EQ(ToUtf8(missingRoot.diagnostics.at(0).text),
+    EXPECT_EQ(front::ToUtf8(missingRoot.diagnostics.at(0).text),
               "required block without a valid install root (no INSTALLDIR value for the key "
               "\"Software\\Nowhere\" under HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE): the updater shows "
               "\"message\" and stops");
@@ -387,7 +390,7 @@ TEST(ScriptCheck, RefusalNamesTheUpdatersBoxes) {
     ASSERT_EQ(missingFile.refusal->boxes.size(), 1u);
     EXPECT_EQ(missingFile.refusal->boxes[0].caption, std::optional<std::wstring>(L"ファイル取得エラー"));
     // The box's line breaks are escaped so that the diagnostic stays one line.
-    EXPECT_EQ(ToUtf8(FormatText(missingFile)).substr(ToUtf8(FormatText(missingFile)).find("Update.up:8:")),
+    EXPECT_EQ(front::ToUtf8(FormatText(missingFile)).substr(front::ToUtf8(FormatText(missingFile)).find("Update.up:8:")),
               "Update.up:8: error: cannot open the source C:\\pkg\\files\\Viewer.dat (not in the table): the "
               "updater shows the system's message \"not in the table\" (caption \"エラー\"), then "
               "\"コピーするファイルの取得に失敗しました。\\nテキストに書かれているファイル名と実際のファイル"
@@ -401,13 +404,13 @@ TEST(ScriptCheck, RefusalNamesTheUpdatersBoxes) {
               "\"ファイル取得エラー\"); 0 warnings, 0 notes\n");
 
     const CheckReport tab = Check(Script({"launch"}) + kBlockLines + Script({"\tviewer.exe"}));
-    EXPECT_NE(ToUtf8(FormatText(tab)).find("result: refused at line 8: the updater stops without a message"),
+    EXPECT_NE(front::ToUtf8(FormatText(tab)).find("result: refused at line 8: the updater stops without a message"),
               std::string::npos);
 }
 
 TEST(ScriptCheck, JsonReport) {
     const CheckReport report = Check(Script({"launch"}) + Block("Software\\Nowhere", "None", "1"));
-    EXPECT_EQ(ToUtf8(FormatJson(report)),
+    EXPECT_EQ(front::ToUtf8(FormatJson(report)),
               R"({
   "script": "Update.up",
   "result": "refused",
@@ -457,12 +460,42 @@ TEST(ScriptCheck, JsonReport) {
 }
 )");
 
-    const CheckReport example = Check(kExample);
-    const std::string json = ToUtf8(FormatJson(example));
-    for (const char* part : {R"("result": "accepted")", R"("totalBytes": 100)", R"("verdict": "verified")",
-                             R"("hive": "HKEY_LOCAL_MACHINE")", R"("source": "C:\\pkg\\plugins\\extra.dll")",
-                             R"("checkedByUpdater": false)"}) {
-        EXPECT_NE(json.find(part), std::string::npos) << part;
+    const Json example = Json::parse(front::ToUtf8(FormatJson(Check(kExample))));
+    EXPECT_EQ(example["result"], "accepted");
+    EXPECT_EQ(example["exitStatus"], 0);
+    EXPECT_EQ(example["totalBytes"], 100);
+    ASSERT_EQ(example["blocks"].size(), 2u);
+    EXPECT_EQ(example["blocks"][0]["verdict"], "verified");
+    EXPECT_EQ(example["blocks"][0]["installRoot"], "C:\\Viewer\\");
+    EXPECT_EQ(example["blocks"][1]["hive"], "HKEY_LOCAL_MACHINE");
+    ASSERT_EQ(example["files"].size(), 4u);
+    EXPECT_EQ(example["files"][3]["blockLine"], 14);
+    EXPECT_EQ(example["files"][3]["source"], "C:\\pkg\\plugins\\extra.dll");
+    EXPECT_EQ(example["files"][3]["destination"], "D:\\Plugins\\extra.dll");
+    EXPECT_EQ(example["postProcess"]["checkedByUpdater"], false);
+    EXPECT_TRUE(example["refusal"].is_null());
+}
+
+// Texts are written as UTF-8; quotes, backslashes and control characters are
+// escaped, line breaks and TABs by their letters, the others by their codes.
+TEST(ScriptCheck, JsonEscapesTexts) {
+    const struct {
+        std::wstring text;
+        std::string written;
+    } cases[] = {
+        {L"plain ア é", "plain ア é"},
+        {L"\"quoted\" C:\\pkg\\", R"(\"quoted\" C:\\pkg\\)"},
+        {L"\n\r\t", R"(\n\r\t)"},
+        {L"\b\f", R"(\u0008\u000c)"},
+        {std::wstring(1, L'\0') + L"\x01\x1f\x7f", std::string(R"(\u0000\u0001\u001f)") + "\x7f"},
+        {L"\\b \\f \\u0008", R"(\\b \\f \\u0008)"},
+    };
+    for (const auto& c : cases) {
+        CheckReport report;
+        report.scriptName = c.text;
+        const std::string json = front::ToUtf8(FormatJson(report));
+        EXPECT_EQ(json.substr(0, json.find('\n', 2)), "{\n  \"script\": \"" + c.written + "\",") << c.written;
+        EXPECT_EQ(Json::parse(json)["script"], front::ToUtf8(c.text)) << c.written;
     }
 }
 

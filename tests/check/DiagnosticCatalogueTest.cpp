@@ -1,6 +1,7 @@
 // The diagnostic catalogue: one kind for each code, in the order of the
 // codes, and the README's table of codes and severities says what it says.
 
+#include "tools/front/Utf8.h"
 #include "tools/check/DiagnosticCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <string>
 
 #include "tools/check/CheckReport.h"
-#include "tools/check/Utf8.h"
 
 #ifndef VELKAST_SOURCE_DIR
 #error "the build passes the source folder"
@@ -27,7 +27,7 @@ using SeverityTable = std::map<std::string, std::string>;
 std::string SeverityList(const std::set<Severity>& severities) {
     std::string list;
     for (const Severity severity : severities) {
-        list += (list.empty() ? "" : ", ") + ToUtf8(SeverityName(severity));
+        list += (list.empty() ? "" : ", ") + front::ToUtf8(SeverityName(severity));
     }
     return list;
 }

@@ -1,3 +1,4 @@
+#include "tools/front/Utf8.h"
 #include "tools/check/HostCheckSystem.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
     }
     // The folder as the updater writes it: backslashes.
     std::wstring Windows(const std::string& relative) const {
-        std::wstring path = FromUtf8(folder_ + relative);
+        std::wstring path = front::FromUtf8(folder_ + relative);
         for (wchar_t& c : path) {
             c = c == L'/' ? L'\\' : c;
         }

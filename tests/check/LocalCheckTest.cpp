@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "tools/front/Utf8.h"
 #include "tools/check/CheckCommand.h"
 #include "tools/check/CheckFormat.h"
 
@@ -87,10 +88,10 @@ TEST(LocalCheck, PackageOnDisk) {
     std::vector<std::wstring> args;
 #ifdef _WIN32
     InstallDirKey key(app);
-    const std::string keyPath = ToUtf8(key.path());
+    const std::string keyPath = front::ToUtf8(key.path());
 #else
     const std::string keyPath = "Software\\VelkastCheckTest";
-    args = {L"--installdir", FromUtf8(keyPath) + L"=" + app};
+    args = {L"--installdir", front::FromUtf8(keyPath) + L"=" + app};
 #endif
     // The file line's case differs from the file's, which Windows ignores.
     scratch.Write("pkg/Update.up", "[Update]\r\n[SetParamter]\r\n" + keyPath +
@@ -102,8 +103,8 @@ TEST(LocalCheck, PackageOnDisk) {
     const std::unique_ptr<CheckHost> host = MakeLocalHost();
     args.push_back((scratch.path() / "pkg" / "Update.up").wstring());
     const CommandResult accepted = RunCheckCommand(args, *host);
-    EXPECT_EQ(accepted.status, 0) << ToUtf8(accepted.out);
-    EXPECT_NE(accepted.out.find(L"VIEWER.EXE, 10 bytes"), std::wstring::npos) << ToUtf8(accepted.out);
+    EXPECT_EQ(accepted.status, 0) << front::ToUtf8(accepted.out);
+    EXPECT_NE(accepted.out.find(L"VIEWER.EXE, 10 bytes"), std::wstring::npos) << front::ToUtf8(accepted.out);
 
     args.back() = (scratch.path() / "pkg" / "Other.up").wstring();
     EXPECT_EQ(RunCheckCommand(args, *host).status, 2);

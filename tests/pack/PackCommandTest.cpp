@@ -38,7 +38,7 @@ protected:
         sandbox.Description(L"pack.ini", kDescription);
     }
 
-    PackResult Pack(std::vector<std::wstring> args) {
+    CommandResult Pack(std::vector<std::wstring> args) {
         args.insert(args.begin(), {sandbox.Text(L"pack.ini"), L"-o", sandbox.Text(L"pkg")});
         return sandbox.Pack(args);
     }
@@ -72,7 +72,7 @@ TEST(PackUsage, ErrorsSayWhat) {
     Sandbox sandbox;
     for (const UsageCase& test : cases) {
         SCOPED_TRACE(test.name);
-        const PackResult result = sandbox.Pack(test.args);
+        const CommandResult result = sandbox.Pack(test.args);
         EXPECT_EQ(result.status, kUsageError);
         EXPECT_EQ(result.out, L"");
         EXPECT_EQ(result.err, L"velkast-pack: " + test.message + L"\nTry 'velkast-pack --help'.\n");
@@ -95,7 +95,7 @@ TEST_F(PackCommand, HelpAndVersionWriteNothing) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        const PackResult result = sandbox.Pack(test.args);
+        const CommandResult result = sandbox.Pack(test.args);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, L"");
         EXPECT_EQ(result.out.substr(0, result.out.find(L'\n') + 1), test.firstLine);
@@ -112,7 +112,7 @@ TEST_F(PackCommand, HelpAndVersionWriteNothing) {
 // name: an install root given for one key, one assumed for the other.
 TEST_F(PackCommand, PrintsTheCheckersPlan) {
     sandbox.File(L"installed/app.exe", "old app");
-    const PackResult result =
+    const CommandResult result =
         Pack({L"--installdir", L"software\\example\\app=" + sandbox.Text(L"installed")});
     ASSERT_EQ(result.status, 0) << Utf8(result.err);
     const std::wstring assumed = L"C:\\Program Files (x86)\\Assumed root 1__________________________\\";
@@ -155,11 +155,11 @@ TEST_F(PackCommand, ReplacesAPackageOnlyWhenAsked) {
     sandbox.File(L"pkg/stale.txt", "from before");
     sandbox.File(L"new/app.exe", "newer app");
 
-    const PackResult refused = Pack({});
+    const CommandResult refused = Pack({});
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(sandbox.Read(L"pkg/files/app.exe"), "new app");
 
-    const PackResult replaced = Pack({L"--replace"});
+    const CommandResult replaced = Pack({L"--replace"});
     EXPECT_EQ(replaced.status, 0) << Utf8(replaced.err);
     EXPECT_EQ(sandbox.Read(L"pkg/files/app.exe"), "newer app");
     EXPECT_FALSE(sandbox.Exists(L"pkg/stale.txt"));
@@ -173,7 +173,7 @@ TEST_F(PackCommand, ReplacesAPackageOnlyWhenAsked) {
 TEST_F(PackCommand, NextRunRecoversFromAnInterruptedOne) {
     sandbox.File(L"pkg.velkast-tmp/Update.up", "half");
     sandbox.File(L"pkg.velkast-old/Update.up", "the package before");
-    const PackResult result = Pack({});
+    const CommandResult result = Pack({});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, L"removed " + sandbox.Text(L"pkg.velkast-tmp") + L", left by an interrupted run\n" +
                               L"put back " + sandbox.Text(L"pkg") + L", set aside by an interrupted run\n");
@@ -190,7 +190,7 @@ TEST_F(PackCommand, ARefusedPlanIsShownAndNothingWritten) {
                         L"[package]\ninclude = texts\n"
                         L"[block]\nkey = Software\\Example\\App\ncheck = 0\nmode = required\n"
                         L"message = Not installed.\nfolder = files\nsource = new\n");
-    const PackResult result = Pack({});
+    const CommandResult result = Pack({});
     EXPECT_EQ(result.status, 2);
     // The checker's refusal, at the block's message line.
     EXPECT_NE(result.out.find(sandbox.Text(L"pkg/Update.up") + L":5: error: "), std::wstring::npos)

@@ -40,7 +40,7 @@ TEST(PackDemo, WritesTheScriptOfTheReleasesSample) {
           L"viewer/lang/ja/messages.txt", L"plugins/comet.dll"}) {
         sandbox.File(L"source/new/" + std::wstring(file));
     }
-    const PackResult result =
+    const CommandResult result =
         sandbox.Pack({sandbox.Text(L"source/package.ini"), L"-o", sandbox.Text(L"package")});
     ASSERT_EQ(result.status, 0) << Utf8(result.err);
 

@@ -373,7 +373,7 @@ TEST_P(Refusals, SayWhyAndLeaveNothingHalfDone) {
         args.push_back(arg);
     }
     const bool existed = sandbox.Exists(L"pkg");
-    const PackResult result = sandbox.Pack(args);
+    const CommandResult result = sandbox.Pack(args);
     EXPECT_EQ(result.status, test.status) << Utf8(result.out);
     EXPECT_EQ(result.err, test.messages(sandbox));
     EXPECT_FALSE(sandbox.Exists(L"pkg.velkast-tmp"));

@@ -90,7 +90,7 @@ std::vector<std::wstring> Sandbox::Files(const std::wstring& relative) const {
     return files;
 }
 
-PackResult Sandbox::Pack(const std::vector<std::wstring>& args) const {
+CommandResult Sandbox::Pack(const std::vector<std::wstring>& args) const {
     return RunPackCommand(args, Path(L"tool"));
 }
 

@@ -34,7 +34,7 @@ public:
     std::vector<std::wstring> Files(const std::wstring& relative) const;
 
     // Runs velkast-pack with Velkast.exe beside it, in the sandbox's folder "tool".
-    PackResult Pack(const std::vector<std::wstring>& args) const;
+    CommandResult Pack(const std::vector<std::wstring>& args) const;
 
     // The bytes of the program file beside the tool.
     static const std::string kProgram;

@@ -188,7 +188,7 @@ TEST_P(Scripts, WriteTheseBytes) {
         const bool folder = !args.empty() && (args.back() == L"--source");
         args.push_back(folder ? sandbox.Text(arg) : arg);
     }
-    const PackResult result = sandbox.Pack(args);
+    const CommandResult result = sandbox.Pack(args);
     EXPECT_EQ(result.status, test.status) << Utf8(result.err);
     EXPECT_EQ(sandbox.Read(L"pkg/Update.up"), test.script) << Utf8(result.out);
 }
@@ -223,7 +223,7 @@ TEST(PackLayout, FilesUnderTheirFoldersWithTheirBytes) {
                         L"mode = optional\n"
                         L"folder = plugins\n"
                         L"source = plugins\n");
-    const PackResult result = sandbox.Pack({sandbox.Text(L"pack.ini"), L"-o", sandbox.Text(L"out/pkg")});
+    const CommandResult result = sandbox.Pack({sandbox.Text(L"pack.ini"), L"-o", sandbox.Text(L"out/pkg")});
     ASSERT_EQ(result.status, 0) << Utf8(result.err);
     EXPECT_EQ(result.err, L"");
     EXPECT_EQ(sandbox.Files(L"out/pkg"),

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "VelkastVersion.h"
 #include "core/paths/ProgramFolder.h"
 #include "tools/check/CheckFormat.h"
+#include "tools/front/CommandLine.h"
 
 namespace velkast::check {
 namespace {
@@ -34,14 +34,6 @@ std::wstring Usage(bool installDirs) {
         L"\n"
         L"Exit status: 0 accepted without warnings, 1 accepted with warnings, 2 refused, 64 usage error.\n";
     return text;
-}
-
-CommandResult UsageError(const std::wstring& message) {
-    return CommandResult{kUsageError, L"", L"velkast-check: " + message + L"\nTry 'velkast-check --help'.\n"};
-}
-
-bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix) {
@@ -96,54 +88,45 @@ CommandResult RunCheckCommand(const std::vector<std::wstring>& args, CheckHost& 
     std::optional<std::wstring> programFolder;
     std::vector<InstallDirOption> installDirs;
     std::optional<std::wstring> script;
-    bool options = true;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::wstring& arg = args[i];
-        // An option's value follows it, or its "=".
-        const auto value = [&](const std::wstring& name) -> std::optional<std::wstring> {
-            if (arg == name) {
-                if (i + 1 < args.size()) {
-                    return args[++i];
+    const front::Tool tool{L"velkast-check", Usage(host.TakesInstallDirs())};
+    const std::vector<front::Option> options = {
+        front::Flag({L"--json"}, [&] { json = true; }),
+        front::WithValue(
+            {L"--program-folder"},
+            [&](const std::wstring&, const std::optional<std::wstring>& value) -> front::Problem {
+                if (!value || value->empty()) {
+                    return L"--program-folder needs a folder";
                 }
+                programFolder = value;
                 return std::nullopt;
-            }
-            return arg.substr(name.size() + 1);
-        };
-        if (!options || arg == L"-" || !StartsWith(arg, L"-")) {
-            if (script) {
-                return UsageError(L"one script at a time");
-            }
-            script = arg;
-        } else if (arg == L"--") {
-            options = false;
-        } else if (arg == L"--help" || arg == L"-h") {
-            return CommandResult{0, Usage(host.TakesInstallDirs()), L""};
-        } else if (arg == L"--version") {
-            return CommandResult{0, L"velkast-check " VELKAST_VERSION L"\n", L""};
-        } else if (arg == L"--json") {
-            json = true;
-        } else if (arg == L"--program-folder" || StartsWith(arg, L"--program-folder=")) {
-            programFolder = value(L"--program-folder");
-            if (!programFolder || programFolder->empty()) {
-                return UsageError(L"--program-folder needs a folder");
-            }
-        } else if (arg == L"--installdir" || StartsWith(arg, L"--installdir=")) {
-            if (!host.TakesInstallDirs()) {
-                return UsageError(L"--installdir is for the host build; on Windows the registry is read");
-            }
-            const std::optional<std::wstring> spec = value(L"--installdir");
-            const std::optional<InstallDirOption> option = spec ? ParseInstallDir(*spec) : std::nullopt;
-            if (!option) {
-                return UsageError(L"--installdir needs KEY=FOLDER");
-            }
-            installDirs.push_back(*option);
-            installDirs.back().folder = host.AbsolutePath(installDirs.back().folder);
-        } else {
-            return UsageError(L"unknown option " + arg);
+            }),
+        front::WithValue(
+            {L"--installdir"},
+            [&](const std::wstring&, const std::optional<std::wstring>& value) -> front::Problem {
+                if (!host.TakesInstallDirs()) {
+                    return L"--installdir is for the host build; on Windows the registry is read";
+                }
+                const std::optional<InstallDirOption> option = value ? ParseInstallDir(*value) : std::nullopt;
+                if (!option) {
+                    return L"--installdir needs KEY=FOLDER";
+                }
+                installDirs.push_back(*option);
+                installDirs.back().folder = host.AbsolutePath(option->folder);
+                return std::nullopt;
+            }),
+    };
+    const auto operand = [&](const std::wstring& arg) -> front::Problem {
+        if (script) {
+            return L"one script at a time";
         }
+        script = arg;
+        return std::nullopt;
+    };
+    if (std::optional<CommandResult> answer = front::ReadCommandLine(tool, args, options, operand)) {
+        return *answer;
     }
     if (!script) {
-        return UsageError(L"no script given");
+        return front::UsageError(tool, L"no script given");
     }
 
     std::string bytes;

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "tools/check/ScriptCheck.h"
+#include "tools/front/Command.h"
 
 namespace velkast::check {
 
-// Exit status of a usage error (EX_USAGE).
-constexpr int kUsageError = 64;
+// The result and exit statuses that both tools share (tools/front/Command.h).
+using front::CommandResult;
+using front::kUsageError;
 
 // An install root given on the command line: --installdir KEY=FOLDER.
 struct InstallDirOption {
@@ -33,12 +35,6 @@ public:
     // rather than from the registry (Windows).
     virtual bool TakesInstallDirs() const = 0;
     virtual std::unique_ptr<PlanSystem> MakeSystem(const std::vector<InstallDirOption>& installDirs) = 0;
-};
-
-struct CommandResult {
-    int status = 0;
-    std::wstring out;
-    std::wstring err;
 };
 
 CommandResult RunCheckCommand(const std::vector<std::wstring>& args, CheckHost& host);

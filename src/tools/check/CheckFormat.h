@@ -6,7 +6,6 @@
 #include <string>
 
 #include "tools/check/CheckReport.h"
-#include "tools/check/Utf8.h"
 
 namespace velkast::check {
 

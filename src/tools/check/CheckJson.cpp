@@ -1,142 +1,131 @@
-// The check report as JSON.
+// The check report as JSON, written by nlohmann's library: keys in the
+// order given, two spaces a level, no line break but the last.
 
+#include <nlohmann/json.hpp>
+
+#include "tools/front/Utf8.h"
 #include "tools/check/CheckFormat.h"
-#include "tools/check/JsonWriter.h"
 
 namespace velkast::check {
 namespace {
 
-// The part as the call writes it, or null when the report has none.
-template <typename Part, typename Write>
-void OrNull(JsonWriter& json, const std::optional<Part>& part, Write write) {
-    if (part) {
-        write(json, *part);
-    } else {
-        json.Null();
-    }
+using Json = nlohmann::ordered_json;
+
+Json Text(const std::wstring& text) {
+    return front::ToUtf8(text);
 }
 
-// Each element of the list as the call writes it.
-template <typename List, typename Write>
-void ArrayOf(JsonWriter& json, const List& list, Write write) {
-    json.BeginArray();
+Json TextOrNull(const std::optional<std::wstring>& text) {
+    return text ? Text(*text) : Json(nullptr);
+}
+
+// The part as the call makes it, or null when the report has none.
+template <typename Part, typename Make>
+Json OrNull(const std::optional<Part>& part, Make make) {
+    return part ? make(*part) : Json(nullptr);
+}
+
+// Each element of the list as the call makes it.
+template <typename List, typename Make>
+Json ArrayOf(const List& list, Make make) {
+    Json array = Json::array();
     for (const auto& element : list) {
-        write(json, element);
+        array.push_back(make(element));
     }
-    json.EndArray();
+    return array;
 }
 
-void LaunchJson(JsonWriter& json, const LaunchReport& launch) {
-    json.BeginObject();
-    json.Key(L"line").Number(launch.line);
-    json.Key(L"text").String(launch.text);
-    json.Key(L"document").StringOrNull(launch.document);
-    json.EndObject();
+Json LaunchJson(const LaunchReport& launch) {
+    return Json{
+        {"line", launch.line}, {"text", Text(launch.text)}, {"document", TextOrNull(launch.document)}};
 }
 
-void BlockJson(JsonWriter& json, const BlockReport& block) {
-    json.BeginObject();
-    json.Key(L"line").Number(block.line);
-    json.Key(L"key").String(block.key);
-    if (block.hive) {
-        json.Key(L"hive").String(HiveName(*block.hive));
-    } else {
-        json.Key(L"hive").Null();
+Json BlockJson(const BlockReport& block) {
+    const bool found = block.verdict != PlanObserver::RootVerdict::NotFound;
+    return Json{
+        {"line", block.line},
+        {"key", Text(block.key)},
+        {"hive", block.hive ? Text(HiveName(*block.hive)) : Json(nullptr)},
+        {"installRoot", found ? Text(block.installRoot) : Json(nullptr)},
+        {"checkList", Text(block.checkList)},
+        {"verdict", Text(VerdictName(block.verdict))},
+        {"rootMode", block.rootMode ? Json(static_cast<unsigned>(*block.rootMode)) : Json(nullptr)},
+        {"message", Text(block.message)},
+        {"sourceFolder", TextOrNull(block.sourceFolder)},
+        {"complete", block.complete},
+    };
+}
+
+Json FileJson(const CheckReport& report, const FileReport& file) {
+    return Json{
+        {"line", file.line},
+        {"blockLine", report.blocks[file.block].line},
+        {"fileLine", Text(file.fileLine)},
+        {"source", Text(file.source)},
+        {"destination", Text(file.destination)},
+        {"size", file.size},
+    };
+}
+
+Json PostProcessJson(const PostProcessReport& item) {
+    return Json{{"line", item.line}, {"path", Text(item.path)}, {"checkedByUpdater", item.checkedByUpdater}};
+}
+
+Json BoxJson(const PlanBox& box) {
+    return Json{{"caption", TextOrNull(box.caption)}, {"text", Text(box.text)}};
+}
+
+Json RefusalJson(const RefusalReport& refusal) {
+    return Json{
+        {"line", refusal.line},
+        {"code", std::string(CodeName(refusal.code))},
+        {"systemError", refusal.systemError.empty() ? Json(nullptr) : Text(refusal.systemError)},
+        {"messages", ArrayOf(refusal.boxes, BoxJson)},
+    };
+}
+
+Json DiagnosticJson(const Diagnostic& diagnostic) {
+    return Json{
+        {"line", diagnostic.line},
+        {"severity", Text(SeverityName(diagnostic.severity))},
+        {"code", std::string(CodeName(diagnostic.code))},
+        {"text", Text(diagnostic.text)},
+    };
+}
+
+// The library writes U+0008 and U+000C as "\b" and "\f"; the report writes
+// them as "\u0008" and "\u000c", as it writes every other control character
+// but line breaks and TABs. A backslash in JSON text always begins an escape.
+std::string WithControlsAsCodes(const std::string& json) {
+    std::string out;
+    out.reserve(json.size());
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        out.push_back(json[i]);
+        if (json[i] == '\\') {
+            const char letter = json[++i];
+            out += letter == 'b' ? "u0008" : letter == 'f' ? "u000c" : std::string(1, letter);
+        }
     }
-    if (block.verdict != PlanObserver::RootVerdict::NotFound) {
-        json.Key(L"installRoot").String(block.installRoot);
-    } else {
-        json.Key(L"installRoot").Null();
-    }
-    json.Key(L"checkList").String(block.checkList);
-    json.Key(L"verdict").String(VerdictName(block.verdict));
-    if (block.rootMode) {
-        json.Key(L"rootMode").Number(*block.rootMode);
-    } else {
-        json.Key(L"rootMode").Null();
-    }
-    json.Key(L"message").String(block.message);
-    json.Key(L"sourceFolder").StringOrNull(block.sourceFolder);
-    json.Key(L"complete").Bool(block.complete);
-    json.EndObject();
-}
-
-void FileJson(JsonWriter& json, const CheckReport& report, const FileReport& file) {
-    json.BeginObject();
-    json.Key(L"line").Number(file.line);
-    json.Key(L"blockLine").Number(report.blocks[file.block].line);
-    json.Key(L"fileLine").String(file.fileLine);
-    json.Key(L"source").String(file.source);
-    json.Key(L"destination").String(file.destination);
-    json.Key(L"size").Number(file.size);
-    json.EndObject();
-}
-
-void PostProcessJson(JsonWriter& json, const PostProcessReport& item) {
-    json.BeginObject();
-    json.Key(L"line").Number(item.line);
-    json.Key(L"path").String(item.path);
-    json.Key(L"checkedByUpdater").Bool(item.checkedByUpdater);
-    json.EndObject();
-}
-
-void BoxJson(JsonWriter& json, const PlanBox& box) {
-    json.BeginObject();
-    json.Key(L"caption").StringOrNull(box.caption);
-    json.Key(L"text").String(box.text);
-    json.EndObject();
-}
-
-void RefusalJson(JsonWriter& json, const RefusalReport& refusal) {
-    json.BeginObject();
-    json.Key(L"line").Number(refusal.line);
-    json.Key(L"code").AsciiString(CodeName(refusal.code));
-    if (refusal.systemError.empty()) {
-        json.Key(L"systemError").Null();
-    } else {
-        json.Key(L"systemError").String(refusal.systemError);
-    }
-    json.Key(L"messages");
-    ArrayOf(json, refusal.boxes, BoxJson);
-    json.EndObject();
-}
-
-void DiagnosticJson(JsonWriter& json, const Diagnostic& diagnostic) {
-    json.BeginObject();
-    json.Key(L"line").Number(diagnostic.line);
-    json.Key(L"severity").String(SeverityName(diagnostic.severity));
-    json.Key(L"code").AsciiString(CodeName(diagnostic.code));
-    json.Key(L"text").String(diagnostic.text);
-    json.EndObject();
+    return out;
 }
 
 }  // namespace
 
 std::wstring FormatJson(const CheckReport& report) {
-    std::wstring text;
-    JsonWriter json(text);
-    json.BeginObject();
-    json.Key(L"script").String(report.scriptName);
-    json.Key(L"result").String(report.accepted ? L"accepted" : L"refused");
-    json.Key(L"exitStatus").Number(static_cast<std::uint64_t>(report.ExitStatus()));
-    json.Key(L"programFolder").String(report.programFolder);
-    json.Key(L"launch");
-    OrNull(json, report.launch, LaunchJson);
-    json.Key(L"blocks");
-    ArrayOf(json, report.blocks, BlockJson);
-    json.Key(L"files");
-    ArrayOf(json, report.files,
-            [&](JsonWriter& out, const FileReport& file) { FileJson(out, report, file); });
-    json.Key(L"totalBytes").Number(report.totalBytes);
-    json.Key(L"postProcess");
-    OrNull(json, report.postProcess, PostProcessJson);
-    json.Key(L"refusal");
-    OrNull(json, report.refusal, RefusalJson);
-    json.Key(L"diagnostics");
-    ArrayOf(json, report.diagnostics, DiagnosticJson);
-    json.EndObject();
-    text.push_back(L'\n');
-    return text;
+    const Json json{
+        {"script", Text(report.scriptName)},
+        {"result", report.accepted ? "accepted" : "refused"},
+        {"exitStatus", report.ExitStatus()},
+        {"programFolder", Text(report.programFolder)},
+        {"launch", OrNull(report.launch, LaunchJson)},
+        {"blocks", ArrayOf(report.blocks, BlockJson)},
+        {"files", ArrayOf(report.files, [&](const FileReport& file) { return FileJson(report, file); })},
+        {"totalBytes", report.totalBytes},
+        {"postProcess", OrNull(report.postProcess, PostProcessJson)},
+        {"refusal", OrNull(report.refusal, RefusalJson)},
+        {"diagnostics", ArrayOf(report.diagnostics, DiagnosticJson)},
+    };
+    return front::FromUtf8(WithControlsAsCodes(json.dump(2)) + "\n");
 }
 
 }  // namespace velkast::check

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "tools/check/Utf8.h"
+#include "tools/front/Utf8.h"
 
 namespace velkast::check {
 namespace {
@@ -40,23 +40,13 @@ void CheckEncoding(const std::string& bytes, Diagnostics& out) {
             L"the file begins with a UTF-8 byte order mark: the updater does not skip it but reads its bytes "
             L"as the start of the launch line; save the script as Shift-JIS without one");
     }
-    std::size_t firstWide = std::string::npos;
-    bool valid = true;
-    for (std::size_t i = utf8Mark ? 3 : 0; i < end && valid;) {
-        if (at(i) < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t length = Utf8SequenceLength(std::string_view(bytes).substr(0, end), i);
-        if (length == 0) {
-            valid = false;
-        } else {
-            firstWide = std::min(firstWide, i);
-            i += length;
-        }
-    }
-    if (valid && firstWide != std::string::npos) {
-        out.Add(LineOfByte(bytes, firstWide), DiagnosticCode::Utf8,
+    const std::size_t start = utf8Mark ? 3 : 0;
+    const std::string_view text = std::string_view(bytes).substr(start, end - start);
+    const std::size_t firstWide = static_cast<std::size_t>(
+        std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+        text.begin());
+    if (firstWide < text.size() && front::IsUtf8(text)) {
+        out.Add(LineOfByte(bytes, start + firstWide), DiagnosticCode::Utf8,
                 L"the file is UTF-8 with non-ASCII text: the updater reads it in the ANSI code page (932, "
                 L"Shift-JIS), where this text turns into other characters; save the script as Shift-JIS");
     }

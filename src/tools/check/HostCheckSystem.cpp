@@ -1,3 +1,4 @@
+#include "tools/front/Utf8.h"
 #include "tools/check/HostCheckSystem.h"
 
 #include <dirent.h>
@@ -13,7 +14,6 @@
 
 #include "core/base/AsciiText.h"
 #include "core/paths/Token.h"
-#include "tools/check/Utf8.h"
 
 namespace velkast::check {
 namespace {
@@ -41,7 +41,7 @@ std::string FindNoCase(const std::string& folder, const std::string& name) {
 }
 
 std::wstring ErrorText(int code) {
-    return FromUtf8(std::strerror(code));
+    return front::FromUtf8(std::strerror(code));
 }
 
 // Resolves "." and ".." in an absolute path, without asking the file system.
@@ -66,7 +66,7 @@ std::wstring Normalised(const std::wstring& path) {
 class LinuxHost : public CheckHost {
 public:
     bool ReadFile(const std::wstring& path, std::string& bytes, std::wstring& reason) override {
-        std::FILE* file = std::fopen(ToUtf8(path).c_str(), "rb");
+        std::FILE* file = std::fopen(front::ToUtf8(path).c_str(), "rb");
         if (file == nullptr) {
             reason = ErrorText(errno);
             return false;
@@ -93,7 +93,7 @@ public:
             return path;
         }
         folder.resize(std::strlen(folder.c_str()));
-        return Normalised(FromUtf8(folder) + L"/" + path);
+        return Normalised(front::FromUtf8(folder) + L"/" + path);
     }
 
     bool TakesInstallDirs() const override { return true; }
@@ -164,7 +164,7 @@ std::string HostCheckSystem::LocalPath(const std::wstring& path) {
         }
     }
 
-    const std::string text = ToUtf8(slashed);
+    const std::string text = front::ToUtf8(slashed);
     std::string local = !text.empty() && text[0] == '/' ? "/" : "";
     std::size_t begin = 0;
     while (begin <= text.size()) {

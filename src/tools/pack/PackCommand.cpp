@@ -1,17 +1,18 @@
 #include "tools/pack/PackCommand.h"
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <system_error>
 
-#include "VelkastVersion.h"
 #include "core/paths/PathText.h"
 #include "tools/pack/PackDescription.h"
 #include "tools/pack/PackPlan.h"
 #include "tools/pack/PackText.h"
 #include "tools/pack/PackVerdict.h"
+#include "tools/front/CommandLine.h"
 
 namespace fs = std::filesystem;
 
@@ -41,14 +42,6 @@ const wchar_t kUsage[] =
     L"  --version                  the version, the same as Velkast.exe's\n"
     L"\n"
     L"Exit status: 0 written, 1 written with warnings, 2 refused (nothing written), 64 usage error.\n";
-
-PackResult UsageError(const std::wstring& message) {
-    return PackResult{kUsageError, L"", L"velkast-pack: " + message + L"\nTry 'velkast-pack --help'.\n"};
-}
-
-bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 std::wstring Trimmed(const std::wstring& text) {
     const std::size_t begin = text.find_first_not_of(L" \t");
@@ -89,22 +82,78 @@ struct Arguments {
     BlockDescription block;
 };
 
-// Where an option that gives one value of the description keeps it.
-std::optional<Value>* ValueSlot(Arguments& arguments, const std::wstring& name) {
-    const std::pair<const wchar_t*, std::optional<Value>*> slots[] = {{L"--title", &arguments.title},
-                                                                      {L"--launch", &arguments.launch},
-                                                                      {L"--post-process", &arguments.item}};
-    for (const auto& [option, slot] : slots) {
-        if (name == option) {
-            return slot;
-        }
-    }
+// An option whose value may not be empty: the call keeps it, or says why it cannot.
+front::Option NotEmpty(std::vector<std::wstring> names,
+                       std::function<front::Problem(const std::wstring&)> keep) {
+    return front::WithValue(
+        std::move(names),
+        [keep = std::move(keep)](const std::wstring& name,
+                                 const std::optional<std::wstring>& value) -> front::Problem {
+            if (!value || value->empty()) {
+                return name + L" needs a value";
+            }
+            return keep(*value);
+        });
+}
+
+// Keeps the value in the slot.
+std::function<front::Problem(const std::wstring&)> Into(std::optional<std::wstring>& slot) {
+    return [&slot](const std::wstring& value) {
+        slot = value;
+        return front::Problem();
+    };
+}
+
+// An option that gives one value of the description, trimmed; it may be empty.
+front::Option DescriptionValue(const std::wstring& name, std::optional<Value>& slot, const fs::path& here) {
+    return front::WithValue(
+        {name},
+        [&slot, here](const std::wstring& given, const std::optional<std::wstring>& value) -> front::Problem {
+            if (!value) {
+                return given + L" needs a value";
+            }
+            slot = Value{Trimmed(*value), Origin{given}, here};
+            return std::nullopt;
+        });
+}
+
+// The options of the command line, each keeping what it is given in the
+// arguments; values of the description are relative to the folder here.
+std::vector<front::Option> Options(Arguments& arguments, const fs::path& here) {
+    std::vector<front::Option> options = {
+        front::Flag({L"--replace"}, [&arguments] { arguments.replace = true; }),
+        NotEmpty({L"--output", L"-o"}, Into(arguments.output)),
+        NotEmpty({L"--velkast"}, Into(arguments.velkast)),
+        NotEmpty({L"--installdir"},
+                 [&arguments](const std::wstring& value) {
+                     arguments.installDirs.push_back(value);
+                     return front::Problem();
+                 }),
+        NotEmpty({L"--include"},
+                 [&arguments, here](const std::wstring& value) {
+                     arguments.includes.push_back(Value{value, Origin{L"--include"}, here});
+                     return front::Problem();
+                 }),
+        NotEmpty({L"--root-length"},
+                 [&arguments](const std::wstring& value) -> front::Problem {
+                     const bool digits =
+                         value.size() <= 3 && value.find_first_not_of(L"0123456789") == std::wstring::npos;
+                     const std::size_t length = digits ? std::stoul(value) : 0;
+                     if (length < 3 || length >= kMaxPath) {
+                         return L"--root-length needs a number from 3 to " + std::to_wstring(kMaxPath - 1);
+                     }
+                     arguments.rootLength = length;
+                     return std::nullopt;
+                 }),
+        DescriptionValue(L"--title", arguments.title, here),
+        DescriptionValue(L"--launch", arguments.launch, here),
+        DescriptionValue(L"--post-process", arguments.item, here),
+    };
     for (const BlockField& field : BlockFields()) {
-        if (name == L"--" + std::wstring(field.key)) {
-            return &(arguments.block.*field.value);
-        }
+        options.push_back(
+            DescriptionValue(L"--" + std::wstring(field.key), arguments.block.*field.value, here));
     }
-    return nullptr;
+    return options;
 }
 
 // Everything of the package but Update.up, then Update.up.
@@ -186,91 +235,42 @@ bool MoveIntoPlace(const fs::path& staging, const fs::path& target, const fs::pa
 
 }  // namespace
 
-PackResult RunPackCommand(const std::vector<std::wstring>& args, const fs::path& toolFolder) {
+CommandResult RunPackCommand(const std::vector<std::wstring>& args, const fs::path& toolFolder) {
     Arguments arguments;
-    const fs::path here = fs::current_path();
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::wstring& arg = args[i];
-        std::optional<std::wstring> inlineValue;
-        std::wstring name = arg;
-        if (StartsWith(arg, L"--") && arg.find(L'=') != std::wstring::npos) {
-            name = arg.substr(0, arg.find(L'='));
-            inlineValue = arg.substr(arg.find(L'=') + 1);
+    const front::Tool tool{L"velkast-pack", kUsage};
+    const auto operand = [&](const std::wstring& arg) -> front::Problem {
+        if (arguments.description) {
+            return L"one description at a time";
         }
-        const auto value = [&]() -> std::optional<std::wstring> {
-            if (inlineValue) {
-                return inlineValue;
-            }
-            if (i + 1 < args.size()) {
-                return args[++i];
-            }
-            return std::nullopt;
-        };
-        if (!StartsWith(arg, L"-") || arg == L"-") {
-            if (arguments.description) {
-                return UsageError(L"one description at a time");
-            }
-            arguments.description = arg;
-        } else if (name == L"--help" || name == L"-h") {
-            return PackResult{0, kUsage, L""};
-        } else if (name == L"--version") {
-            return PackResult{0, L"velkast-pack " VELKAST_VERSION L"\n", L""};
-        } else if (name == L"--replace") {
-            arguments.replace = true;
-        } else if (name == L"--output" || name == L"-o" || name == L"--velkast" || name == L"--installdir" ||
-                   name == L"--root-length" || name == L"--include") {
-            const std::optional<std::wstring> text = value();
-            if (!text || text->empty()) {
-                return UsageError(name + L" needs a value");
-            }
-            if (name == L"--velkast") {
-                arguments.velkast = *text;
-            } else if (name == L"--installdir") {
-                arguments.installDirs.push_back(*text);
-            } else if (name == L"--include") {
-                arguments.includes.push_back(Value{*text, Origin{name}, here});
-            } else if (name == L"--root-length") {
-                const bool digits =
-                    text->size() <= 3 && text->find_first_not_of(L"0123456789") == std::wstring::npos;
-                const std::size_t length = digits ? std::stoul(*text) : 0;
-                if (length < 3 || length >= kMaxPath) {
-                    return UsageError(L"--root-length needs a number from 3 to " +
-                                      std::to_wstring(kMaxPath - 1));
-                }
-                arguments.rootLength = length;
-            } else {
-                arguments.output = *text;
-            }
-        } else if (std::optional<Value>* slot = ValueSlot(arguments, name)) {
-            const std::optional<std::wstring> text = value();
-            if (!text) {
-                return UsageError(name + L" needs a value");
-            }
-            *slot = Value{Trimmed(*text), Origin{name}, here};
-        } else {
-            return UsageError(L"unknown option " + arg);
-        }
+        arguments.description = arg;
+        return std::nullopt;
+    };
+    if (std::optional<CommandResult> answer =
+            front::ReadCommandLine(tool, args, Options(arguments, fs::current_path()), operand)) {
+        return *answer;
     }
     if (!arguments.output) {
-        return UsageError(L"--output FOLDER names the package to write");
+        return front::UsageError(tool, L"--output FOLDER names the package to write");
     }
     const auto& fields = BlockFields();
     if (!arguments.description && std::none_of(fields.begin(), fields.end(), [&](const BlockField& field) {
             return (arguments.block.*field.value).has_value();
         })) {
-        return UsageError(L"give a description, or the block with --key, --mode, --folder and --source");
+        return front::UsageError(
+            tool, L"give a description, or the block with --key, --mode, --folder and --source");
     }
     if (const auto problem = InstallDirProblem(arguments.installDirs)) {
-        return UsageError(*problem);
+        return front::UsageError(tool, *problem);
     }
     const fs::path target = FolderPath(PathOf(*arguments.output));
     if (target.filename().empty()) {
-        return UsageError(L"--output names no folder that can be made: " + *arguments.output);
+        return front::UsageError(tool, L"--output names no folder that can be made: " + *arguments.output);
     }
     if (!AnsiCodePageIs932()) {
-        return PackResult{kRefused, L"",
-                          L"velkast-pack: the system's ANSI code page is not 932 (Shift-JIS), in which the "
-                          L"updater reads its script: run velkast-pack with a Japanese system locale\n"};
+        return CommandResult{
+            kRefused, L"",
+            L"velkast-pack: the system's ANSI code page is not 932 (Shift-JIS), in which the "
+            L"updater reads its script: run velkast-pack with a Japanese system locale\n"};
     }
 
     Report report;
@@ -282,7 +282,7 @@ PackResult RunPackCommand(const std::vector<std::wstring>& args, const fs::path&
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.is_open() || in.bad()) {
             report.Error(*arguments.description, L"cannot be read");
-            return PackResult{kRefused, L"", report.Text()};
+            return CommandResult{kRefused, L"", report.Text()};
         }
         description =
             ParseDescription(bytes, *arguments.description, fs::absolute(file).parent_path(), report);
@@ -308,7 +308,7 @@ PackResult RunPackCommand(const std::vector<std::wstring>& args, const fs::path&
     options.rootLength = arguments.rootLength;
     const PackPlan plan = PlanPackage(description, options, report);
 
-    PackResult result;
+    CommandResult result;
     const fs::path staging = target.parent_path() / PathOf(TextOf(target.filename()) + kStagingSuffix);
     const fs::path old = target.parent_path() / PathOf(TextOf(target.filename()) + kOldSuffix);
     Recover(target, staging, old, result.out);

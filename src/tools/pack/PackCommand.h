@@ -9,19 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "tools/front/Command.h"
+
 namespace velkast::pack {
 
-// Exit status of a usage error (EX_USAGE); 2 means nothing was written.
-constexpr int kUsageError = 64;
-constexpr int kRefused = 2;
-
-struct PackResult {
-    int status = 0;
-    std::wstring out;
-    std::wstring err;
-};
+// The result and exit statuses that both tools share (tools/front/Command.h).
+using front::CommandResult;
+using front::kRefused;
+using front::kUsageError;
 
 // toolFolder is where Velkast.exe is looked for when --velkast does not name it.
-PackResult RunPackCommand(const std::vector<std::wstring>& args, const std::filesystem::path& toolFolder);
+CommandResult RunPackCommand(const std::vector<std::wstring>& args, const std::filesystem::path& toolFolder);
 
 }  // namespace velkast::pack

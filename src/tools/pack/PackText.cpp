@@ -7,7 +7,7 @@
 #include "core/platform/DebugOutput.h"
 #include "core/platform/Platform.h"
 #include "core/text/TextLine.h"
-#include "tools/check/Utf8.h"
+#include "tools/front/Utf8.h"
 
 namespace velkast::pack {
 namespace {
@@ -17,34 +17,25 @@ namespace {
 constexpr char kLaunchLine[] = "[Update]\r\n";
 constexpr std::size_t kShownMax = 5;
 
-bool IsHighSurrogate(wchar_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-std::wstring CodePoint(const std::wstring& character) {
-    unsigned long value = static_cast<unsigned long>(character[0]);
-    if (character.size() == 2) {
-        value = 0x10000 + ((value - 0xD800) << 10) + (static_cast<unsigned long>(character[1]) - 0xDC00);
-    }
+std::wstring CodePoint(char32_t code) {
     wchar_t text[16];
-    std::swprintf(text, 16, L"U+%04lX", value);
+    std::swprintf(text, 16, L"U+%04lX", static_cast<unsigned long>(code));
     return text;
 }
 
 // The characters of the text that code page 932 cannot represent, each once.
 std::wstring Unrepresentable(const std::wstring& text) {
-    std::vector<std::wstring> found;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t units = IsHighSurrogate(text[i]) && i + 1 < text.size() ? 2 : 1;
-        const std::wstring character = text.substr(i, units);
-        i += units;
-        if (!ScriptBytes(character) && std::find(found.begin(), found.end(), character) == found.end()) {
+    std::vector<front::WideCharacter> found;
+    for (const front::WideCharacter& character : front::WideCharacters(text)) {
+        if (!ScriptBytes(character.units) &&
+            std::none_of(found.begin(), found.end(),
+                         [&](const front::WideCharacter& other) { return other.units == character.units; })) {
             found.push_back(character);
         }
     }
     std::wstring list;
     for (std::size_t i = 0; i < found.size() && i < kShownMax; ++i) {
-        list += (i == 0 ? L"" : L", ") + Quoted(found[i]) + L" (" + CodePoint(found[i]) + L")";
+        list += (i == 0 ? L"" : L", ") + Quoted(found[i].units) + L" (" + CodePoint(found[i].code) + L")";
     }
     if (found.size() > kShownMax) {
         list += L" and " + std::to_wstring(found.size() - kShownMax) + L" more";
@@ -187,11 +178,11 @@ std::wstring Quoted(const std::wstring& text) {
 }
 
 std::string Utf8(const std::wstring& text) {
-    return check::ToUtf8(text);
+    return front::ToUtf8(text);
 }
 
 std::wstring Wide(const std::string& utf8) {
-    return check::FromUtf8(utf8);
+    return front::FromUtf8(utf8);
 }
 
 std::filesystem::path PathOf(const std::wstring& text) {

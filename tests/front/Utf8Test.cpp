@@ -1,10 +1,12 @@
-#include "tools/check/Utf8.h"
+#include "tools/front/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
-namespace velkast::check {
+namespace velkast::front {
 namespace {
 
 TEST(Utf8, RoundTrip) {
@@ -46,18 +48,19 @@ TEST(Utf8, WritesEachLengthOfSequence) {
 TEST(Utf8, IllFormedBytesBecomeReplacements) {
     const struct {
         std::string bytes;
-        std::size_t firstLength;  // of the sequence at the start; 0 when ill-formed
+        bool wellFormed;
         std::wstring text;
     } cases[] = {
-        {"a\xFF", 1, L"a\xFFFD"},
-        {"\xC0\x80", 0, L"\xFFFD\xFFFD"},                  // overlong
-        {"\xED\xA0\x80", 0, L"\xFFFD\xFFFD\xFFFD"},        // a surrogate
-        {"\xF4\x90\x80\x80", 0, std::wstring(4, 0xFFFD)},  // past U+10FFFF
-        {"\xE3\x82", 0, L"\xFFFD\xFFFD"},                  // cut short
-        {"\xE3\x82\xA2", 3, L"ア"},
+        {"a\xFF", false, L"a\xFFFD"},
+        {"\xC0\x80", false, L"\xFFFD\xFFFD"},                  // overlong
+        {"\xED\xA0\x80", false, L"\xFFFD\xFFFD\xFFFD"},        // a surrogate
+        {"\xF4\x90\x80\x80", false, std::wstring(4, 0xFFFD)},  // past U+10FFFF
+        {"\xE3\x82", false, L"\xFFFD\xFFFD"},                  // cut short
+        {"\xE3\x82\xA2", true, L"ア"},
+        {"\xE3\x82\xA2\x82\xA0x", false, L"ア\xFFFD\xFFFDx"},  // Shift-JIS after UTF-8
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Utf8SequenceLength(c.bytes, 0), c.firstLength) << c.bytes;
+        EXPECT_EQ(IsUtf8(c.bytes), c.wellFormed) << c.bytes;
         EXPECT_EQ(FromUtf8(c.bytes), c.text) << c.bytes;
     }
     EXPECT_EQ(FromUtf8("a\xFF"
@@ -67,5 +70,21 @@ TEST(Utf8, IllFormedBytesBecomeReplacements) {
     EXPECT_EQ(ToUtf8(FromUtf8("\xF0\x9F\x98\x80")), "\xF0\x9F\x98\x80");
 }
 
+// A character past U+FFFF is one, whether wchar_t holds it in one unit or in
+// a surrogate pair; a lone surrogate is one of its own.
+TEST(Utf8, SplitsWideTextIntoCharacters) {
+    const std::wstring face = FromUtf8("\xF0\x9F\x98\x80");
+    const std::wstring lone(1, static_cast<wchar_t>(0xD800));
+    const std::wstring text = L"a" + face + L"ア" + lone + L"b";
+    const std::vector<WideCharacter> characters = WideCharacters(text);
+    const std::vector<std::pair<std::wstring, char32_t>> expected = {
+        {L"a", 0x61}, {face, 0x1F600}, {L"ア", 0x30A2}, {lone, 0xD800}, {L"b", 0x62}};
+    ASSERT_EQ(characters.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(characters[i].units, expected[i].first) << i;
+        EXPECT_EQ(characters[i].code, expected[i].second) << i;
+    }
+}
+
 }  // namespace
-}  // namespace velkast::check
+}  // namespace velkast::front

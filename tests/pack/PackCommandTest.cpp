@@ -232,7 +232,7 @@ TEST(PackText, ScriptLinesReadBackOrSayWhyNot) {
         {L"1\u301C2", L"code page 932 cannot represent \"\u301C\" (U+301C)"},
     };
     for (const LineCase& test : cases) {
-        SCOPED_TRACE(Utf8(Quoted(test.text.substr(0, 40))));
+        SCOPED_TRACE(Utf8(OneLineQuoted(test.text.substr(0, 40))));
         EXPECT_EQ(ScriptLineProblem(test.text), test.problem);
     }
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/paths/ProgramFolder.h"
+#include "core/script/ScriptWords.h"
 #include "tools/check/CheckFormat.h"
 #include "tools/front/CommandLine.h"
 
@@ -36,23 +37,8 @@ std::wstring Usage(bool installDirs) {
     return text;
 }
 
-bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        wchar_t a = text[i];
-        if (a >= L'a' && a <= L'z') {
-            a = static_cast<wchar_t>(a - L'a' + L'A');
-        }
-        if (a != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
+}  // namespace
 
-// KEY=FOLDER, the key perhaps beginning with its hive.
 std::optional<InstallDirOption> ParseInstallDir(const std::wstring& spec) {
     const std::size_t equals = spec.find(L'=');
     if (equals == std::wstring::npos || equals == 0 || equals + 1 == spec.size()) {
@@ -61,27 +47,15 @@ std::optional<InstallDirOption> ParseInstallDir(const std::wstring& spec) {
     InstallDirOption option;
     option.key = spec.substr(0, equals);
     option.folder = spec.substr(equals + 1);
-    const struct {
-        const wchar_t* prefix;
-        RegistryHive hive;
-    } hives[] = {{L"HKEY_CURRENT_USER\\", RegistryHive::CurrentUser},
-                 {L"HKCU\\", RegistryHive::CurrentUser},
-                 {L"HKEY_LOCAL_MACHINE\\", RegistryHive::LocalMachine},
-                 {L"HKLM\\", RegistryHive::LocalMachine}};
-    for (const auto& hive : hives) {
-        if (StartsWithNoCase(option.key, hive.prefix)) {
-            option.key.erase(0, std::wstring(hive.prefix).size());
-            option.hive = hive.hive;
-            break;
-        }
+    if (const std::optional<HiveInKey> named = HiveNamedIn(option.key)) {
+        option.key.erase(0, named->length);
+        option.hive = named->hive;
     }
     if (option.key.empty()) {
         return std::nullopt;
     }
     return option;
 }
-
-}  // namespace
 
 CommandResult RunCheckCommand(const std::vector<std::wstring>& args, CheckHost& host) {
     bool json = false;
@@ -108,7 +82,7 @@ CommandResult RunCheckCommand(const std::vector<std::wstring>& args, CheckHost& 
                 }
                 const std::optional<InstallDirOption> option = value ? ParseInstallDir(*value) : std::nullopt;
                 if (!option) {
-                    return L"--installdir needs KEY=FOLDER";
+                    return kInstallDirNeeds;
                 }
                 installDirs.push_back(*option);
                 installDirs.back().folder = host.AbsolutePath(option->folder);

@@ -5,6 +5,7 @@
 // and provides the system.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct InstallDirOption {
     std::wstring key;
     std::wstring folder;
 };
+
+// KEY=FOLDER, the key perhaps beginning with its hive (HKLM\\KEY); none, for
+// the usage error below, when either side is empty.
+std::optional<InstallDirOption> ParseInstallDir(const std::wstring& spec);
+constexpr wchar_t kInstallDirNeeds[] = L"--installdir needs KEY=FOLDER";
 
 class CheckHost {
 public:

@@ -34,11 +34,8 @@ std::size_t Distance(std::wstring_view a, std::wstring_view b) {
 
 }  // namespace
 
-std::wstring Quote(const std::wstring& text) {
-    if (text.size() <= kQuoteMax) {
-        return L"\"" + text + L"\"";
-    }
-    return L"\"" + text.substr(0, kQuoteMax) + L"...\"";
+std::wstring ShortQuoted(const std::wstring& text) {
+    return Quoted(text.size() <= kQuoteMax ? text : text.substr(0, kQuoteMax) + L"...");
 }
 
 std::wstring Number(std::uint64_t value) {

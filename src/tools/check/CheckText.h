@@ -7,8 +7,9 @@
 
 namespace velkast::check {
 
-// A text in double quotes, shortened when it is long.
-std::wstring Quote(const std::wstring& text);
+// A text in double quotes, shortened when it is long (Quoted, in the core,
+// quotes it whole).
+std::wstring ShortQuoted(const std::wstring& text);
 std::wstring Number(std::uint64_t value);
 
 // A space, half-width or full-width.

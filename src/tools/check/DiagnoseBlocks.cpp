@@ -35,7 +35,7 @@ void CheckList(Diagnosis& d, std::uint32_t line, const std::wstring& text) {
     }
     if (Folded(text) == L"none") {
         d.out.Add(line, DiagnosticCode::NoneSpelling,
-                  L"the check list " + Quote(text) +
+                  L"the check list " + ShortQuoted(text) +
                       L" is not exactly \"None\": the updater reads it as check mode 0 without names, which "
                       L"never verifies the install root");
         return;
@@ -43,8 +43,8 @@ void CheckList(Diagnosis& d, std::uint32_t line, const std::wstring& text) {
     const CheckListParts parts = SplitCheckList(text);
     if (!parts.modeText.empty() && !IsPlainNumber(parts.modeText)) {
         d.out.Add(line, DiagnosticCode::CheckModeNotNumber,
-                  L"the check mode " + Quote(parts.modeText) + L" is not a number: the updater reads it as " +
-                      std::to_wstring(parts.mode));
+                  L"the check mode " + ShortQuoted(parts.modeText) +
+                      L" is not a number: the updater reads it as " + std::to_wstring(parts.mode));
     }
     if (parts.mode == 0 && parts.names.empty()) {
         d.out.Add(line, DiagnosticCode::CheckZeroNoNames,
@@ -54,7 +54,7 @@ void CheckList(Diagnosis& d, std::uint32_t line, const std::wstring& text) {
     for (const std::wstring& name : parts.names) {
         if (HasEdgeSpaces(name)) {
             d.out.Add(line, DiagnosticCode::Spaces,
-                      L"the check name " + Quote(name) +
+                      L"the check name " + ShortQuoted(name) +
                           L" has spaces at its start or end: the updater looks for it with them");
         }
     }
@@ -65,8 +65,9 @@ void RootMode(Diagnosis& d, std::uint32_t line, const std::wstring& text) {
     const auto mode = static_cast<std::uint8_t>(value & 0xFF);
     const std::wstring reading = std::to_wstring(mode) + L" (" + RootModeName(mode) + L")";
     if (!IsPlainNumber(text)) {
-        d.out.Add(line, DiagnosticCode::RootModeNotNumber,
-                  L"the root mode " + Quote(text) + L" is not a number: the updater reads it as " + reading);
+        d.out.Add(
+            line, DiagnosticCode::RootModeNotNumber,
+            L"the root mode " + ShortQuoted(text) + L" is not a number: the updater reads it as " + reading);
     } else if (value < 0 || value > 255) {
         d.out.Add(line, DiagnosticCode::RootModeRange,
                   L"only the low 8 bits of the root mode count: the updater reads " + std::to_wstring(value) +
@@ -88,7 +89,7 @@ void RootLine(Diagnosis& d, const BlockLineTrace& line, bool folder) {
             line.line, DiagnosticCode::MarkerNotAtStart,
             L"\"%Root%\\\" is not at the start of the line: the updater drops its first seven characters "
             L"all the same, which leaves the " +
-                std::wstring(what) + L" " + Quote(rest));
+                std::wstring(what) + L" " + ShortQuoted(rest));
         return;
     }
     if (!rest.empty() && IsSpace(rest.back())) {
@@ -99,7 +100,7 @@ void RootLine(Diagnosis& d, const BlockLineTrace& line, bool folder) {
         }
     } else if (folder && !rest.empty() && rest.back() != L'\\' && rest.back() != L'/') {
         d.out.Add(line.line, DiagnosticCode::FolderNoBackslash,
-                  L"the folder " + Quote(rest) +
+                  L"the folder " + ShortQuoted(rest) +
                       L" does not end with a backslash: the updater joins it to each file line without one");
     }
 }
@@ -120,7 +121,7 @@ void BlockLineChecks(Diagnosis& d, const BlockLineTrace& line, const BlockTrace&
         case Which::RegistryKey:
             if (HasEdgeSpaces(text)) {
                 d.out.Add(line.line, DiagnosticCode::Spaces,
-                          L"the registry key " + Quote(text) +
+                          L"the registry key " + ShortQuoted(text) +
                               L" has spaces at its start or end: the updater looks it up with them");
             }
             break;
@@ -164,7 +165,7 @@ void Block(Diagnosis& d, const BlockTrace& block) {
 
 std::wstring RejectionText(const BlockReport& block) {
     if (block.verdict == Verdict::NotFound) {
-        return L"no INSTALLDIR value for the key " + Quote(block.key) + L" under " +
+        return L"no INSTALLDIR value for the key " + ShortQuoted(block.key) + L" under " +
                HiveName(RegistryHive::CurrentUser) + L" or " + HiveName(RegistryHive::LocalMachine);
     }
     const std::wstring why = L"the check list rejects the install root " + block.installRoot + L": ";
@@ -172,11 +173,11 @@ std::wstring RejectionText(const BlockReport& block) {
         return why + L"check mode 0 without names verifies nothing";
     }
     if (SplitCheckList(block.checkList).needsAll() || block.testedNames.size() == 1) {
-        return why + Quote(block.testedNames.back().first) + L" does not exist";
+        return why + ShortQuoted(block.testedNames.back().first) + L" does not exist";
     }
     std::wstring names;
     for (const auto& tested : block.testedNames) {
-        names += (names.empty() ? L"" : L", ") + Quote(tested.first);
+        names += (names.empty() ? L"" : L", ") + ShortQuoted(tested.first);
     }
     return why + L"none of " + names + L" exists";
 }

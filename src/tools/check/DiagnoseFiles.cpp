@@ -13,7 +13,7 @@ void FileLines(Diagnosis& d) {
     for (const auto& [line, text] : d.trace.fileLines) {
         if (const wchar_t* header = NearMissHeader(text)) {
             d.out.Add(line, DiagnosticCode::NearMissHeader,
-                      Quote(text) + L" is read as a file line, not as a header: the " +
+                      ShortQuoted(text) + L" is read as a file line, not as a header: the " +
                           (std::wstring(header) == kParameterHeader
                                ? L"parameter block header is exactly \"[SetParamter]\" (no \"e\" after "
                                  L"\"Param\")"
@@ -25,18 +25,18 @@ void FileLines(Diagnosis& d) {
                       L"the line holds only spaces: the updater reads it as a file line");
         } else if (HasEdgeSpaces(text) && !d.CommentCut(line)) {
             d.out.Add(line, DiagnosticCode::Spaces,
-                      L"the file line " + Quote(text) +
+                      L"the file line " + ShortQuoted(text) +
                           L" has spaces at its start or end: the updater keeps them in the file name");
         }
         if (IsAbsolute(text)) {
             d.out.Add(
                 line, DiagnosticCode::AbsoluteFileLine,
-                L"the file line " + Quote(text) +
+                L"the file line " + ShortQuoted(text) +
                     L" is an absolute path: the updater joins it to the source folder and to the install "
                     L"root all the same");
         } else if (ClimbsOut(text)) {
             d.out.Add(line, DiagnosticCode::ClimbsOut,
-                      L"the file line " + Quote(text) +
+                      L"the file line " + ShortQuoted(text) +
                           L" climbs out of the install root with \"..\": the file would land outside the "
                           L"application's folder");
         }

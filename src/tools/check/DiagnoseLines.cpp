@@ -18,7 +18,7 @@ void Lexical(Diagnosis& d, std::uint32_t line, const LineView& view) {
     }
     if (view.commentCut()) {
         std::wstring text = L"\"//\" starts a comment here: the updater reads this line only as far as " +
-                            Quote(std::wstring(view.kept));
+                            ShortQuoted(std::wstring(view.kept));
         if (IsSpace(view.kept.back())) {
             text += L", spaces included";
         }
@@ -46,7 +46,7 @@ void Lexical(Diagnosis& d, std::uint32_t line, const LineView& view) {
         d.out.Add(
             line, DiagnosticCode::TextAfterTab,
             std::wstring(tab ? L"text after a tab is ignored" : L"text after a carriage return is ignored") +
-                L": the updater reads only " + Quote(*view.FirstField()) + L" from this line");
+                L": the updater reads only " + ShortQuoted(*view.FirstField()) + L" from this line");
     }
 }
 

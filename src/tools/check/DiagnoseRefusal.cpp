@@ -49,8 +49,8 @@ void DiagnoseRefusal(Diagnosis& d) {
             } else if (PathKey(last.text).find(PathKey(kRootMarker)) != std::wstring::npos) {
                 hint = L" (the marker is case-sensitive)";
             }
-            text = std::wstring(folder ? L"the folder line " : L"the post-process line ") + Quote(last.text) +
-                   L" does not contain \"%Root%\\\"" + hint + shows;
+            text = std::wstring(folder ? L"the folder line " : L"the post-process line ") +
+                   ShortQuoted(last.text) + L" does not contain \"%Root%\\\"" + hint + shows;
             break;
         }
         case Refusal::TooManyFiles:

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/paths/PathText.h"
+#include "core/script/ScriptWords.h"
 #include "tools/pack/PackDescription.h"
 #include "tools/pack/PackPlan.h"
 #include "tools/pack/PackText.h"
@@ -175,7 +176,7 @@ bool WritePackage(const PackPlan& plan, const fs::path& folder, Report& report) 
             return false;
         }
     }
-    const fs::path script = folder / "Update.up";
+    const fs::path script = folder / kScriptFileName;
     std::ofstream out(script, std::ios::binary);
     out.write(plan.script.data(), static_cast<std::streamsize>(plan.script.size()));
     out.close();
@@ -345,7 +346,7 @@ CommandResult RunPackCommand(const std::vector<std::wstring>& args, const fs::pa
     const Verdict verdict = CheckPackage(staging, target, arguments.installDirs, arguments.rootLength);
     result.out += verdict.assumed + verdict.plan;
     if (verdict.status != 0 && verdict.status != 1) {
-        report.Error(TextOf(target / "Update.up"),
+        report.Error(TextOf(target / kScriptFileName),
                      L"the updater would refuse this package, as the checker's report above says");
         return refused();
     }

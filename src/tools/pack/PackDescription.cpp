@@ -26,12 +26,12 @@ bool Store(std::optional<Value>& slot,
            Report& report,
            bool mayBeEmpty) {
     if (slot) {
-        report.Error(value.origin, Quoted(key) + L" is given twice in this section (first at line " +
+        report.Error(value.origin, OneLineQuoted(key) + L" is given twice in this section (first at line " +
                                        std::to_wstring(slot->origin.line) + L")");
         return false;
     }
     if (value.text.empty() && !mayBeEmpty) {
-        report.Error(value.origin, Quoted(key) + L" needs a value");
+        report.Error(value.origin, OneLineQuoted(key) + L" needs a value");
         return false;
     }
     slot = std::move(value);
@@ -85,7 +85,7 @@ PackageDescription ParseDescription(const std::string& bytes,
                 report.Error(origin, L"a second [" + name + L"] section: the package has one");
                 section = Section::None;
             } else {
-                report.Error(origin, L"unknown section " + Quoted(line) +
+                report.Error(origin, L"unknown section " + OneLineQuoted(line) +
                                          L": the sections are [package], [block] and [postprocess]");
                 section = Section::None;
             }
@@ -93,17 +93,17 @@ PackageDescription ParseDescription(const std::string& bytes,
         }
         const std::size_t equals = line.find(L'=');
         if (equals == std::wstring::npos) {
-            report.Error(origin, L"neither a section header nor \"key = value\": " + Quoted(line));
+            report.Error(origin, L"neither a section header nor \"key = value\": " + OneLineQuoted(line));
             continue;
         }
         const std::wstring key = Trimmed(line.substr(0, equals));
         Value value{Trimmed(line.substr(equals + 1)), origin, base};
         const auto unknown = [&](const wchar_t* keys) {
-            report.Error(origin, L"unknown key " + Quoted(key) + L" here: this section takes " + keys);
+            report.Error(origin, L"unknown key " + OneLineQuoted(key) + L" here: this section takes " + keys);
         };
         switch (section) {
             case Section::None:
-                report.Error(origin, Quoted(key) + L" stands outside a known section");
+                report.Error(origin, OneLineQuoted(key) + L" stands outside a known section");
                 break;
             case Section::Package:
                 if (key == L"title") {

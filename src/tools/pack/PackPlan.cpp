@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
 #include <optional>
-#include <set>
 #include <system_error>
 
 #include "core/base/AsciiText.h"
@@ -13,6 +11,7 @@
 #include "core/script/ScriptWords.h"
 #include "core/script/CheckList.h"
 #include "core/script/LaunchLine.h"
+#include "tools/pack/PackLayout.h"
 #include "tools/pack/PackText.h"
 #include "tools/pack/PackTree.h"
 
@@ -30,47 +29,6 @@ fs::path Resolved(const Value& value) {
     return (path.is_absolute() ? path : value.base / path).lexically_normal().make_preferred();
 }
 
-// A place in the package as the description names it: names separated by
-// backslashes or slashes. None, with the reason reported, when it is not
-// a place inside the package that Windows can name.
-std::optional<std::vector<std::wstring>> PackagePath(const Value& value,
-                                                     const wchar_t* what,
-                                                     Report& report) {
-    const std::wstring& text = value.text;
-    if (!text.empty() && (text[0] == L'\\' || text[0] == L'/')) {
-        report.Error(value.origin, std::wstring(what) + L" " + Quoted(text) +
-                                       L" is not a place in the package: write it relative to the package");
-        return std::nullopt;
-    }
-    std::vector<std::wstring> names;
-    bool valid = true;
-    for (std::size_t begin = 0; begin <= text.size();) {
-        std::size_t end = text.find_first_of(L"\\/", begin);
-        if (end == std::wstring::npos) {
-            end = text.size();
-        }
-        const std::wstring name = text.substr(begin, end - begin);
-        begin = end + 1;
-        if (name.empty() || name == L".") {
-            continue;
-        }
-        if (name == L"..") {
-            report.Error(value.origin,
-                         std::wstring(what) + L" " + Quoted(text) + L" climbs out of the package");
-            valid = false;
-        } else if (const auto problem = WindowsNameProblem(name)) {
-            report.Error(value.origin, std::wstring(what) + L" " + Quoted(text) + L" holds the name " +
-                                           Quoted(name) + L": " + *problem);
-            valid = false;
-        }
-        names.push_back(name);
-    }
-    if (!valid) {
-        return std::nullopt;
-    }
-    return names;
-}
-
 // Reports the text unless it stands as one line of the script that the
 // updater reads exactly as written.
 bool CheckLine(const std::wstring& line,
@@ -78,65 +36,11 @@ bool CheckLine(const std::wstring& line,
                const std::wstring& where,
                Report& report) {
     if (const auto problem = ScriptLineProblem(line)) {
-        report.Error(where, what + L" " + Quoted(line) + L" cannot be written as it is: " + *problem);
+        report.Error(where, what + L" " + OneLineQuoted(line) + L" cannot be written as it is: " + *problem);
         return false;
     }
     return true;
 }
-
-// The files of the package under their names, each name once, never both a
-// file and a folder.
-class Layout {
-public:
-    bool Add(const std::vector<std::wstring>& names,
-             const fs::path& source,
-             const std::wstring& where,
-             Report& report) {
-        const std::wstring name = Joined(names);
-        const std::wstring key = AsciiLowered(name);
-        if (const auto found = files_.find(key); found != files_.end()) {
-            const PackageFile& other = files.at(found->second);
-            std::error_code error;
-            if (!source.empty() && !other.source.empty() && fs::equivalent(source, other.source, error)) {
-                return true;
-            }
-            report.Error(where, L"would be " + Quoted(other.name) + L" in the package, which " +
-                                    (other.source.empty() ? L"velkast-pack writes itself"
-                                                          : L"is already " + Quoted(TextOf(other.source))));
-            return false;
-        }
-        if (folders_.count(key) != 0) {
-            report.Error(where, L"would be " + Quoted(name) + L" in the package, which is a folder there");
-            return false;
-        }
-        for (std::size_t i = 1; i < names.size(); ++i) {
-            const std::vector<std::wstring> folder(names.begin(),
-                                                   names.begin() + static_cast<std::ptrdiff_t>(i));
-            if (files_.count(AsciiLowered(Joined(folder))) != 0) {
-                report.Error(where, L"would be " + Quoted(name) + L" in the package, where " +
-                                        Quoted(Joined(folder)) + L" is a file");
-                return false;
-            }
-        }
-        for (std::size_t i = 1; i < names.size(); ++i) {
-            folders_.insert(
-                AsciiLowered(Joined({names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i)})));
-        }
-        files_[key] = files.size();
-        files.push_back(PackageFile{name, source});
-        return true;
-    }
-
-    bool HasFile(const std::vector<std::wstring>& names) const {
-        return files_.count(AsciiLowered(Joined(names))) != 0;
-    }
-
-    std::vector<PackageFile> files;
-
-private:
-    std::map<std::wstring, std::size_t> files_;
-    std::set<std::wstring> folders_;
-};
 
 bool LooksLikeProgram(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -244,8 +148,8 @@ private:
     bool Names(const TreeFile& file) {
         for (const std::wstring& name : file.names) {
             if (const auto problem = WindowsNameProblem(name)) {
-                report_.Error(TextOf(file.path),
-                              L"the name " + Quoted(name) + L" cannot be copied to Windows: " + *problem);
+                report_.Error(TextOf(file.path), L"the name " + OneLineQuoted(name) +
+                                                     L" cannot be copied to Windows: " + *problem);
                 return false;
             }
         }
@@ -255,8 +159,8 @@ private:
     void Comments(const std::vector<Value>& comments, std::vector<std::wstring>& lines) {
         for (const Value& comment : comments) {
             if (const auto problem = CodePageProblem(comment.text)) {
-                report_.Error(comment.origin,
-                              L"the comment " + Quoted(comment.text) + L" cannot be written: " + *problem);
+                report_.Error(comment.origin, L"the comment " + OneLineQuoted(comment.text) +
+                                                  L" cannot be written: " + *problem);
             }
             lines.push_back(comment.text.empty() ? L"//" : L"// " + comment.text);
         }
@@ -272,7 +176,7 @@ private:
                 report_.Error(description_.launch->origin, L"the launch document names no file");
             } else if (names && !layout_.HasFile(*names)) {
                 report_.Error(description_.launch->origin,
-                              L"the launch document " + Quoted(Joined(*names)) +
+                              L"the launch document " + OneLineQuoted(Joined(*names)) +
                                   L" is no file of the package: include it, or name one that a block ships");
             }
             document = names ? Joined(*names) : description_.launch->text;
@@ -280,10 +184,11 @@ private:
         const std::wstring line = L"[" + title.text + L"]" + document;
         const Origin& where = description_.launch ? description_.launch->origin : title.origin;
         if (CheckLine(line, L"the launch line", where.Text(), report_) && LaunchDocument(line) != document) {
-            report_.Error(where,
-                          L"the updater would read the launch line " + Quoted(line) + L" as naming " +
-                              (LaunchDocument(line).empty() ? L"no document" : Quoted(LaunchDocument(line))) +
-                              L": \"]\" ends the title and the document");
+            report_.Error(
+                where,
+                L"the updater would read the launch line " + OneLineQuoted(line) + L" as naming " +
+                    (LaunchDocument(line).empty() ? L"no document" : OneLineQuoted(LaunchDocument(line))) +
+                    L": \"]\" ends the title and the document");
         }
         return line;
     }
@@ -294,7 +199,7 @@ private:
             report_.Error(item.origin, L"the post-process item names no file");
         } else if (names && !layout_.HasFile(*names)) {
             report_.Error(item.origin,
-                          L"the post-process item " + Quoted(Joined(*names)) +
+                          L"the post-process item " + OneLineQuoted(Joined(*names)) +
                               L" is no file of the package: include it, or name one that a block "
                               L"ships");
         }
@@ -328,7 +233,7 @@ private:
         if (!block.mode) {
             report_.Error(block.origin, L"the block has no mode: required, exclusive, optional or a number");
         } else if (!(mode = RootModeNumber(block.mode->text))) {
-            report_.Error(block.mode->origin, L"the mode " + Quoted(block.mode->text) +
+            report_.Error(block.mode->origin, L"the mode " + OneLineQuoted(block.mode->text) +
                                                   L" is none of required, exclusive, optional or a number "
                                                   L"from 0 to 255");
         }
@@ -367,7 +272,7 @@ private:
             return;
         }
         if (HiveNamedIn(key.text)) {
-            report_.Error(key.origin, L"the registry key " + Quoted(key.text) +
+            report_.Error(key.origin, L"the registry key " + OneLineQuoted(key.text) +
                                           L" names its hive: the updater looks under HKEY_CURRENT_USER and "
                                           L"HKEY_LOCAL_MACHINE itself, so write the key without it");
         }
@@ -391,7 +296,8 @@ private:
             const std::wstring line = Joined(file.names);
             lines.push_back(line);
             if (line == kParameterHeader || line == kPostProcessHeader) {
-                report_.Error(where, L"its file line " + Quoted(line) + L" would read as a block header");
+                report_.Error(where,
+                              L"its file line " + OneLineQuoted(line) + L" would read as a block header");
                 continue;
             }
             if (!CheckLine(line, L"its file line", where, report_) || !Names(file)) {
@@ -399,15 +305,16 @@ private:
             }
             const std::size_t inPackage = folderText.size() + line.size();
             if (IsLongPath(folderText + line)) {
-                report_.Error(where, L"its path in the package, " + Quoted(folderText + line) + L", is " +
-                                         std::to_wstring(inPackage) +
+                report_.Error(where, L"its path in the package, " + OneLineQuoted(folderText + line) +
+                                         L", is " + std::to_wstring(inPackage) +
                                          L" characters long: the updater refuses source paths of " +
                                          std::to_wstring(kMaxPath) + L" characters or more");
                 continue;
             }
             const std::size_t installed = options_.rootLength + line.size();
             if (installed >= kMaxPath) {
-                report_.Warning(where, L"installed as " + Quoted(line) + L" under an install root of " +
+                report_.Warning(where, L"installed as " + OneLineQuoted(line) +
+                                           L" under an install root of " +
                                            std::to_wstring(options_.rootLength) +
                                            L" characters, its path is " + std::to_wstring(installed) +
                                            L" characters long: Windows copies to "

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/base/AsciiText.h"
 #include "core/platform/AnsiText.h"
 #include "core/platform/DebugOutput.h"
 #include "core/platform/Platform.h"
@@ -35,23 +36,13 @@ std::wstring Unrepresentable(const std::wstring& text) {
     }
     std::wstring list;
     for (std::size_t i = 0; i < found.size() && i < kShownMax; ++i) {
-        list += (i == 0 ? L"" : L", ") + Quoted(found[i].units) + L" (" + CodePoint(found[i].code) + L")";
+        list +=
+            (i == 0 ? L"" : L", ") + OneLineQuoted(found[i].units) + L" (" + CodePoint(found[i].code) + L")";
     }
     if (found.size() > kShownMax) {
         list += L" and " + std::to_wstring(found.size() - kShownMax) + L" more";
     }
     return list;
-}
-
-bool SameNoCase(const std::wstring& a, const wchar_t* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != L'\0'; ++i) {
-        const wchar_t c = a[i] >= L'a' && a[i] <= L'z' ? static_cast<wchar_t>(a[i] - L'a' + L'A') : a[i];
-        if (c != b[i]) {
-            return false;
-        }
-    }
-    return i == a.size() && b[i] == L'\0';
 }
 
 }  // namespace
@@ -114,7 +105,7 @@ std::optional<std::wstring> ScriptLineProblem(const std::wstring& text) {
     }
     const std::size_t at = static_cast<std::size_t>(
         std::mismatch(read.begin(), read.end(), text.begin(), text.end()).second - text.begin());
-    const std::wstring kept = L"the updater reads only " + Quoted(read);
+    const std::wstring kept = L"the updater reads only " + OneLineQuoted(read);
     if (text.compare(at, 2, L"//") == 0) {
         return L"\"//\" starts a comment in it: " + kept;
     }
@@ -129,7 +120,7 @@ std::optional<std::wstring> ScriptLineProblem(const std::wstring& text) {
         return L"it holds a NUL character, at which the updater stops reading the script: " + kept;
     }
     if (at != read.size() || at == text.size()) {
-        return L"the updater reads it as " + Quoted(read);
+        return L"the updater reads it as " + OneLineQuoted(read);
     }
     const std::wstring limit = std::to_wstring(CTextBase::kLineCapacity - 1);
     return L"it is too long, " + std::to_wstring(text.size()) + L" characters and " +
@@ -147,7 +138,7 @@ std::optional<std::wstring> WindowsNameProblem(const std::wstring& name) {
             return std::wstring(L"a control character, which Windows does not allow in a name");
         }
         if (std::wstring(L"<>:\"/\\|?*").find(c) != std::wstring::npos) {
-            return L"the character " + Quoted(std::wstring(1, c)) +
+            return L"the character " + OneLineQuoted(std::wstring(1, c)) +
                    L", which Windows does not allow in a name";
         }
     }
@@ -162,14 +153,14 @@ std::optional<std::wstring> WindowsNameProblem(const std::wstring& name) {
         L"CON",  L"PRN",  L"AUX",  L"NUL",  L"COM1", L"COM2", L"COM3", L"COM4", L"COM5", L"COM6", L"COM7",
         L"COM8", L"COM9", L"LPT1", L"LPT2", L"LPT3", L"LPT4", L"LPT5", L"LPT6", L"LPT7", L"LPT8", L"LPT9"};
     for (const wchar_t* device : kDevices) {
-        if (SameNoCase(stem, device)) {
-            return Quoted(stem) + L" names a device on Windows, not a file";
+        if (SameIgnoringAsciiCase(stem, device)) {
+            return OneLineQuoted(stem) + L" names a device on Windows, not a file";
         }
     }
     return std::nullopt;
 }
 
-std::wstring Quoted(const std::wstring& text) {
+std::wstring OneLineQuoted(const std::wstring& text) {
     std::wstring quoted = L"\"";
     for (const wchar_t c : text) {
         quoted += c == L'\t' ? L"\\t" : c == L'\r' ? L"\\r" : c == L'\n' ? L"\\n" : std::wstring(1, c);

@@ -31,8 +31,8 @@ std::optional<std::wstring> ScriptLineProblem(const std::wstring& text);
 // Why the name cannot be the name of a file or folder on Windows, or none.
 std::optional<std::wstring> WindowsNameProblem(const std::wstring& name);
 
-// A text in double quotes, line breaks and TABs shown as escapes.
-std::wstring Quoted(const std::wstring& text);
+// A text in double quotes on one line: line breaks and TABs shown as escapes.
+std::wstring OneLineQuoted(const std::wstring& text);
 
 // UTF-8 and wide text.
 std::string Utf8(const std::wstring& text);

@@ -4,23 +4,17 @@
 #include <memory>
 #include <utility>
 
+#include "core/base/AsciiText.h"
 #include "core/paths/PathText.h"
 #include "core/paths/ProgramFolder.h"
+#include "core/script/ScriptWords.h"
 #include "tools/check/CheckCommand.h"
+#include "tools/check/CheckFormat.h"
 #include "tools/check/ScriptCheck.h"
 #include "tools/pack/PackText.h"
 
 namespace velkast::pack {
 namespace {
-
-// Registry keys compare as the registry compares them (ASCII case ignored).
-bool SameKey(const std::wstring& a, const std::wstring& b) {
-    const auto upper = [](wchar_t c) {
-        return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-    };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](wchar_t x, wchar_t y) { return upper(x) == upper(y); });
-}
 
 // A folder of exactly the length, ending in a backslash, that names itself
 // as assumed.
@@ -34,34 +28,27 @@ std::wstring AssumedRoot(std::size_t index, std::size_t length) {
     return L"C:\\R" + number + L"\\";
 }
 
-struct Assumptions {
-    std::vector<std::pair<std::wstring, std::wstring>> roots;  // key, root
-    // The program folder that the checker is given, and where its files are.
-    std::wstring package;
-    std::wstring written;
-    // The script as the checker names it, and where it is.
-    std::wstring scriptName;
-    std::wstring scriptFile;
-};
-
-// The checker's system with install roots of the package's author: the
-// roots given on the command line, and for every other key one assumed,
-// which holds every name of a check list. Files come from the real system.
-class AssumedRootsSystem : public PlanSystem {
+// The checker's system for a package being written: the install roots of
+// the package's author (those given on the command line, and for every other
+// key one assumed, which holds every name of a check list), and the files of
+// the package read from where they are being written.
+class PackageSystem : public PlanSystem {
 public:
-    AssumedRootsSystem(std::unique_ptr<PlanSystem> files,
-                       std::vector<check::InstallDirOption> given,
-                       std::size_t rootLength,
-                       Assumptions& assumptions)
+    PackageSystem(std::unique_ptr<PlanSystem> files,
+                  std::vector<check::InstallDirOption> given,
+                  std::size_t rootLength,
+                  std::wstring package,
+                  std::wstring written)
         : files_(std::move(files)),
           given_(std::move(given)),
           rootLength_(rootLength),
-          assumptions_(assumptions) {}
+          package_(std::move(package)),
+          written_(std::move(written)) {}
 
     bool ReadInstallDir(RegistryHive hive, const std::wstring& key, PathBuffer& value) override {
         bool named = false;
         for (const check::InstallDirOption& option : given_) {
-            if (!SameKey(option.key, key)) {
+            if (!SameIgnoringAsciiCase(option.key, key)) {
                 continue;
             }
             named = true;
@@ -90,120 +77,83 @@ public:
         return IsAssumed(path) ? path : files_->ShownPath(path);
     }
 
+    // The roots assumed, one a line.
+    std::wstring AssumedRoots() const {
+        std::wstring text;
+        for (const auto& [key, root] : assumed_) {
+            text += L"assumed install root of " + key + L": " + root +
+                    L" (not on this machine; every name of the check list taken as there)\n";
+        }
+        return text;
+    }
+
 private:
     std::wstring Assumed(const std::wstring& key) {
-        for (const auto& [assumedKey, root] : assumptions_.roots) {
-            if (SameKey(assumedKey, key)) {
+        for (const auto& [assumedKey, root] : assumed_) {
+            if (SameIgnoringAsciiCase(assumedKey, key)) {
                 return root;
             }
         }
-        assumptions_.roots.emplace_back(key, AssumedRoot(assumptions_.roots.size() + 1, rootLength_));
-        return assumptions_.roots.back().second;
+        assumed_.emplace_back(key, AssumedRoot(assumed_.size() + 1, rootLength_));
+        return assumed_.back().second;
     }
 
     // Where a path of the package is while it is being written.
     std::wstring Written(const std::wstring& path) const {
-        const std::wstring& package = assumptions_.package;
-        if (package.empty() || path.compare(0, package.size(), package) != 0) {
+        if (package_.empty() || path.compare(0, package_.size(), package_) != 0) {
             return path;
         }
-        return assumptions_.written + path.substr(package.size());
+        return written_ + path.substr(package_.size());
     }
 
     bool IsAssumed(const std::wstring& path) const {
-        return std::any_of(assumptions_.roots.begin(), assumptions_.roots.end(),
+        return std::any_of(assumed_.begin(), assumed_.end(),
                            [&](const auto& assumed) { return path.rfind(assumed.second, 0) == 0; });
     }
 
     std::unique_ptr<PlanSystem> files_;
     std::vector<check::InstallDirOption> given_;
     std::size_t rootLength_;
-    Assumptions& assumptions_;
+    std::wstring package_;  // the program folder that the checker is given
+    std::wstring written_;  // and where its files are meanwhile
+    std::vector<std::pair<std::wstring, std::wstring>> assumed_;  // key, root
 };
-
-// The checker's host of this build, whose systems take the assumed roots.
-class AssumingHost : public check::CheckHost {
-public:
-    AssumingHost(std::size_t rootLength, Assumptions& assumptions)
-        : local_(check::MakeLocalHost()), rootLength_(rootLength), assumptions_(assumptions) {}
-
-    bool ReadFile(const std::wstring& path, std::string& bytes, std::wstring& reason) override {
-        return local_->ReadFile(path == assumptions_.scriptName ? assumptions_.scriptFile : path, bytes,
-                                reason);
-    }
-    std::wstring AbsolutePath(const std::wstring& path) override { return local_->AbsolutePath(path); }
-    // The program folder that the checker forms from the folder.
-    std::wstring ProgramFolder(const std::filesystem::path& folder) {
-        return ProgramFolderOf(local_->AbsolutePath(TextOf(folder)));
-    }
-    // The roots are the author's, on every build.
-    bool TakesInstallDirs() const override { return true; }
-    std::unique_ptr<PlanSystem> MakeSystem(const std::vector<check::InstallDirOption>& installDirs) override {
-        return std::make_unique<AssumedRootsSystem>(local_->MakeSystem(installDirs), installDirs, rootLength_,
-                                                    assumptions_);
-    }
-
-private:
-    std::unique_ptr<check::CheckHost> local_;
-    std::size_t rootLength_;
-    Assumptions& assumptions_;
-};
-
-std::vector<std::wstring> InstallDirArgs(const std::vector<std::wstring>& installDirs) {
-    std::vector<std::wstring> args;
-    for (const std::wstring& installDir : installDirs) {
-        args.push_back(L"--installdir");
-        args.push_back(installDir);
-    }
-    return args;
-}
 
 }  // namespace
 
 std::optional<std::wstring> InstallDirProblem(const std::vector<std::wstring>& installDirs) {
-    // The checker reads its options in order and answers --help once it has
-    // taken those before: a usage error instead means an --installdir it
-    // does not take.
-    std::vector<std::wstring> args = InstallDirArgs(installDirs);
-    args.push_back(L"--help");
-    Assumptions assumptions;
-    AssumingHost host(kMaxPath - 1, assumptions);
-    const check::CommandResult result = check::RunCheckCommand(args, host);
-    if (result.status != check::kUsageError) {
-        return std::nullopt;
+    for (const std::wstring& installDir : installDirs) {
+        if (!check::ParseInstallDir(installDir)) {
+            return std::wstring(check::kInstallDirNeeds);
+        }
     }
-    const std::wstring prefix = L"velkast-check: ";
-    std::wstring text = result.err.substr(0, result.err.find(L'\n'));
-    if (text.rfind(prefix, 0) == 0) {
-        text.erase(0, prefix.size());
-    }
-    return text;
+    return std::nullopt;
 }
 
 Verdict CheckPackage(const std::filesystem::path& written,
                      const std::filesystem::path& package,
                      const std::vector<std::wstring>& installDirs,
                      std::size_t rootLength) {
-    std::vector<std::wstring> args = InstallDirArgs(installDirs);
-    args.push_back(L"--program-folder");
-    args.push_back(TextOf(package));
-    args.push_back(L"--");
-    args.push_back(TextOf(package / "Update.up"));
-    Assumptions assumptions;
-    assumptions.scriptName = args.back();
-    assumptions.scriptFile = TextOf(written / "Update.up");
-    AssumingHost host(rootLength, assumptions);
-    assumptions.package = host.ProgramFolder(package);
-    assumptions.written = host.ProgramFolder(written);
-    const check::CommandResult result = check::RunCheckCommand(args, host);
-    Verdict verdict;
-    verdict.status = result.status;
-    verdict.plan = result.out;
-    for (const auto& [key, root] : assumptions.roots) {
-        verdict.assumed += L"assumed install root of " + key + L": " + root +
-                           L" (not on this machine; every name of the check list taken as there)\n";
+    const std::unique_ptr<check::CheckHost> host = check::MakeLocalHost();
+    std::vector<check::InstallDirOption> given;
+    for (const std::wstring& installDir : installDirs) {
+        if (std::optional<check::InstallDirOption> option = check::ParseInstallDir(installDir)) {
+            option->folder = host->AbsolutePath(option->folder);
+            given.push_back(*option);
+        }
     }
-    return verdict;
+    const std::wstring programFolder = ProgramFolderOf(host->AbsolutePath(TextOf(package)));
+    PackageSystem system(host->MakeSystem({}), given, rootLength, programFolder,
+                         ProgramFolderOf(host->AbsolutePath(TextOf(written))));
+
+    // The script is named as the updater will find it, and read from where it is.
+    const std::wstring scriptName = TextOf(package / kScriptFileName);
+    std::string bytes;
+    std::wstring reason;
+    const check::CheckReport report = host->ReadFile(TextOf(written / kScriptFileName), bytes, reason)
+                                          ? check::CheckScript(bytes, scriptName, programFolder, system)
+                                          : check::UnreadableScript(scriptName, reason);
+    return Verdict{report.ExitStatus(), check::FormatText(report), system.AssumedRoots()};
 }
 
 }  // namespace velkast::pack

@@ -1,7 +1,7 @@
 #pragma once
 // The script checker's verdict on a package that velkast-pack has written:
-// velkast-check's own command, run on the package's Update.up, with install
-// roots that are assumed rather than read from this machine's registry.
+// the checker's own check of the package's Update.up, with install roots
+// that are assumed rather than read from this machine's registry.
 
 #include <cstddef>
 #include <filesystem>

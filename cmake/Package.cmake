@@ -3,7 +3,7 @@
 #   velkast-pack.exe, the README part for users, script authors and
 #   publishers, LICENSE, the screenshots that README shows, a sample update and
 #   SHA256SUMS;
-# - host: velkast-check-<version>-linux-<processor>.tar.gz, the same with the
+# - host: velkast-tools-<version>-linux-<processor>.tar.gz, the same with the
 #   Linux velkast-check and velkast-pack, for publishers who check and pack
 #   their updates in CI.
 # The shipped programs are linked without symbols in Release and installed as
@@ -18,7 +18,7 @@ if(WIN32)
     set(CPACK_GENERATOR ZIP)
 else()
     set(_shipped velkast-check velkast-pack)
-    set(CPACK_PACKAGE_NAME velkast-check)
+    set(CPACK_PACKAGE_NAME velkast-tools)
     string(TOLOWER "linux-${CMAKE_SYSTEM_PROCESSOR}" CPACK_SYSTEM_NAME)
     set(CPACK_GENERATOR TGZ)
 endif()

@@ -281,7 +281,7 @@ expect "CPack said the programs were not signed" test "$(grep -c ' is NOT signed
 
 echo "=== the Linux package"
 cmake --build --preset host-release --target package >"$tmp/package.log" 2>&1 || { cat "$tmp/package.log"; exit 1; }
-check_package "$host/velkast-check-$version-linux-x86_64.tar.gz" linux linux
+check_package "$host/velkast-tools-$version-linux-x86_64.tar.gz" linux linux
 for tool in velkast-check velkast-pack; do
     expect "$tool --version: $version" test "$("$top/$tool" --version)" = "$tool $version"
     expect "$tool: the C++ runtime linked in, no sanitizer" linked_for_any_linux "$top/$tool"

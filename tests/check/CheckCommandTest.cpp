@@ -1,4 +1,3 @@
-#include "tools/front/Utf8.h"
 #include "tools/check/CheckCommand.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 
 #include "CheckTables.h"
 #include "tools/check/CheckFormat.h"
+#include "tools/front/Utf8.h"
 
 namespace velkast::check {
 namespace {
@@ -41,6 +41,7 @@ public:
         velkast::testing::FakePlanSystem tables;
         for (const InstallDirOption& option : installDirs) {
             tables.registry[{option.hive, option.key}] = option.folder;
+            tables.folders.insert(option.folder + L"\\");
         }
         tables.files = {{L"C:\\work\\pkg\\files\\a.txt", 3}, {L"C:\\other\\files\\a.txt", 4}};
         return std::make_unique<velkast::testing::FakePlanSystem>(tables);

@@ -1,4 +1,3 @@
-#include "tools/front/Utf8.h"
 #include "tools/check/ScriptCheck.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 
 #include "CheckTables.h"
 #include "tools/check/CheckFormat.h"
+#include "tools/front/Utf8.h"
 
 namespace velkast::check {
 namespace {
@@ -57,7 +57,12 @@ FakePlanSystem ExampleTables() {
         {L"C:\\Viewer\\viewer.exe", 1},
         {L"C:\\Viewer\\data\\main.dat", 1},
     };
-    system.folders = {L"C:\\Viewer\\lang"};
+    system.folders = {L"C:\\Viewer\\lang", L"C:\\Viewer\\", L"D:\\Plugins\\"};
+    // Values that the updater takes as they stand, and a folder that is gone.
+    system.registry[{RegistryHive::CurrentUser, L"Software\\Example\\Relative"}] = L"Apps\\Viewer";
+    system.registry[{RegistryHive::CurrentUser, L"Software\\Example\\Quoted"}] = L"\"C:\\Viewer\"";
+    system.registry[{RegistryHive::CurrentUser, L"Software\\Example\\Expand"}] = L"%ProgramFiles%\\Viewer";
+    system.registry[{RegistryHive::CurrentUser, L"Software\\Example\\Gone"}] = L"C:\\Gone";
     return system;
 }
 
@@ -175,6 +180,17 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   "",
                   {"3 note root-not-found", "8 note dropped"}},
+        // Each block of an optional mode without a check list: the updater
+        // copies into whatever the value says.
+        CheckCase{"InstallRootsTakenAsTheyStand",
+                  Script({"launch"}) + Block("Software\\Example\\Relative", "None", "0") + Script({"viewer.exe"}) +
+                      Block("Software\\Example\\Quoted", "None", "0") + Script({"viewer.exe"}) +
+                      Block("Software\\Example\\Expand", "None", "0") + Script({"viewer.exe"}) +
+                      Block("Software\\Example\\Gone", "None", "0") + Script({"viewer.exe"}),
+                  1,
+                  "",
+                  {"3 warning root-unusable", "10 warning root-unusable", "17 warning root-unusable",
+                   "24 warning root-missing"}},
         CheckCase{"RequiredWithoutRoot",
                   Script({"launch"}) + Block("Software\\Nowhere", "None", "1"),
                   2,
@@ -390,7 +406,8 @@ TEST(ScriptCheck, RefusalNamesTheUpdatersBoxes) {
     ASSERT_EQ(missingFile.refusal->boxes.size(), 1u);
     EXPECT_EQ(missingFile.refusal->boxes[0].caption, std::optional<std::wstring>(L"ファイル取得エラー"));
     // The box's line breaks are escaped so that the diagnostic stays one line.
-    EXPECT_EQ(front::ToUtf8(FormatText(missingFile)).substr(front::ToUtf8(FormatText(missingFile)).find("Update.up:8:")),
+    EXPECT_EQ(front::ToUtf8(FormatText(missingFile))
+                  .substr(front::ToUtf8(FormatText(missingFile)).find("Update.up:8:")),
               "Update.up:8: error: cannot open the source C:\\pkg\\files\\Viewer.dat (not in the table): the "
               "updater shows the system's message \"not in the table\" (caption \"エラー\"), then "
               "\"コピーするファイルの取得に失敗しました。\\nテキストに書かれているファイル名と実際のファイル"
@@ -404,8 +421,9 @@ TEST(ScriptCheck, RefusalNamesTheUpdatersBoxes) {
               "\"ファイル取得エラー\"); 0 warnings, 0 notes\n");
 
     const CheckReport tab = Check(Script({"launch"}) + kBlockLines + Script({"\tviewer.exe"}));
-    EXPECT_NE(front::ToUtf8(FormatText(tab)).find("result: refused at line 8: the updater stops without a message"),
-              std::string::npos);
+    EXPECT_NE(
+        front::ToUtf8(FormatText(tab)).find("result: refused at line 8: the updater stops without a message"),
+        std::string::npos);
 }
 
 TEST(ScriptCheck, JsonReport) {

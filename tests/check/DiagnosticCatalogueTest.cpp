@@ -1,7 +1,6 @@
 // The diagnostic catalogue: one kind for each code, in the order of the
 // codes, and the README's table of codes and severities says what it says.
 
-#include "tools/front/Utf8.h"
 #include "tools/check/DiagnosticCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "tools/check/CheckReport.h"
+#include "tools/front/Utf8.h"
 
 #ifndef VELKAST_SOURCE_DIR
 #error "the build passes the source folder"

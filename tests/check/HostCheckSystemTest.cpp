@@ -1,7 +1,7 @@
-#include "tools/front/Utf8.h"
 #include "tools/check/HostCheckSystem.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tools/check/CheckFormat.h"
+#include "tools/front/Utf8.h"
 
 namespace velkast::check {
 namespace {
@@ -89,6 +90,33 @@ TEST_F(HostCheckSystemTest, InstallRootsFromTheCommandLine) {
     EXPECT_FALSE(system.ReadInstallDir(RegistryHive::LocalMachine, L"Software\\App", other));
     EXPECT_FALSE(system.ReadInstallDir(RegistryHive::LocalMachine, L"Software\\Long", other));
     EXPECT_FALSE(system.ReadInstallDir(RegistryHive::CurrentUser, L"Software\\Nowhere", other));
+}
+
+// A source path that Windows cannot open (260 characters or more) is
+// refused here as the updater refuses it, although Linux opens it: the same
+// verdict in the text and in the JSON.
+TEST_F(HostCheckSystemTest, PathsThatWindowsCannotOpenAreRefused) {
+    const std::string deep = "/" + std::string(120, 'd') + "/" + std::string(120, 'e');
+    ASSERT_EQ(mkdir((folder_ + "/" + std::string(120, 'd')).c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((folder_ + deep).c_str(), 0700), 0);
+    std::ofstream(folder_ + deep + "/Viewer.dll") << "dll";
+    HostCheckSystem system({{RegistryHive::CurrentUser, L"Software\\App", front::FromUtf8(folder_)}});
+    const std::wstring source = Windows(deep + "/Viewer.dll");
+    ASSERT_GE(source.size(), 260u);
+    EXPECT_EQ(system.OpenForReadSize(source).error, std::uint32_t{ENAMETOOLONG});
+    EXPECT_TRUE(system.IsPathMissing(source));
+
+    const std::string script = "launch\r\n[SetParamter]\r\nSoftware\\App\r\nNone\r\n0\r\nm\r\n%Root%\\" +
+                               deep.substr(1) + "\\\r\nViewer.dll\r\n";
+    const CheckReport report = CheckScript(script, L"Update.up", Windows("/"), system);
+    EXPECT_FALSE(report.accepted);
+    EXPECT_EQ(report.ExitStatus(), 2);
+    EXPECT_NE(FormatText(report).find(L"result: refused"), std::wstring::npos);
+    EXPECT_EQ(nlohmann::json::parse(front::ToUtf8(FormatJson(report)))["result"], "refused");
+
+    unlink((folder_ + deep + "/Viewer.dll").c_str());
+    rmdir((folder_ + deep).c_str());
+    rmdir((folder_ + "/" + std::string(120, 'd')).c_str());
 }
 
 }  // namespace

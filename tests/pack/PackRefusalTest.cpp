@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -199,32 +200,42 @@ const std::vector<Refusal> kRefusals = {
                 L"so it reads only the first 1023 characters\n" +
                 kNothing;
      }},
+    // A source path under a package folder of 100 characters (files\ and a
+    // name of 154 reach 260), then under one of 99.
     {"SourcePathOf260Characters",
-     [](Sandbox& s) { s.File(L"new/" + std::wstring(254, L'n')); },
+     [](Sandbox& s) { s.File(L"new/" + std::wstring(154, L'n')); },
      OneBlock(),
      {},
      [](const Sandbox& s) {
-         return s.Text(L"new/" + std::wstring(254, L'n')) + L": error: its path in the package, \"files\\" +
-                std::wstring(254, L'n') +
-                L"\", is 260 characters long: the updater refuses source paths of 260 characters or more\n" +
-                kNothing;
+         return s.Text(L"new/" + std::wstring(154, L'n')) +
+                L": error: unpacked into a folder of 100 characters (--package-folder-length), its source "
+                L"path "
+                L"is 260 characters long: the updater opens no path of 260 characters or more; 159 are left "
+                L"for \"files\\" +
+                std::wstring(154, L'n') + L"\", which has 160\n" + kNothing;
      }},
+    {"SourcePathUnderAShorterPackageFolder",
+     [](Sandbox& s) { s.File(L"new/" + std::wstring(154, L'n')); },
+     OneBlock(),
+     {L"--package-folder-length", L"99"},
+     [](const Sandbox&) { return std::wstring(); },
+     0},
+    // A destination under an install root of 64 characters (a name of 196
+    // reaches 260), then under one of 63.
     {"InstalledPathOf260Characters",
      [](Sandbox& s) { s.File(L"new/" + std::wstring(196, L'n')); },
      OneBlock(),
-     {},
+     {L"--package-folder-length", L"3"},
      [](const Sandbox& s) {
-         return s.Text(L"new/" + std::wstring(196, L'n')) + L": warning: installed as \"" +
-                std::wstring(196, L'n') +
-                L"\" under an install root of 64 characters, its path is 260 characters long: Windows copies "
-                L"to "
-                L"no path of 260 characters or more\n";
-     },
-     1},
+         return s.Text(L"new/" + std::wstring(196, L'n')) +
+                L": error: installed under an install root of 64 characters (--root-length), its path is 260 "
+                L"characters long: Windows copies to no path of 260 characters or more; 195 are left for \"" +
+                std::wstring(196, L'n') + L"\", which has 196\n" + kNothing;
+     }},
     {"InstalledPathUnderAShorterRoot",
      [](Sandbox& s) { s.File(L"new/" + std::wstring(196, L'n')); },
      OneBlock(),
-     {L"--root-length", L"63"},
+     {L"--root-length", L"63", L"--package-folder-length", L"3"},
      [](const Sandbox&) { return std::wstring(); },
      0},
     {"EmptyFolders",
@@ -301,7 +312,8 @@ const std::vector<Refusal> kRefusals = {
                 L": error: would be \"Update.up\" in the package, which velkast-pack writes itself\n" +
                 s.Text(L"new/app.exe") +
                 L": error: would be \"files\\APP.EXE\" in the package, which is already \"" +
-                s.Text(L"texts/files/APP.EXE") + L"\"\n" + kNothing;
+                s.Text(L"texts/files/APP.EXE") +
+                L"\" (Windows takes \"files\\app.exe\" for the same name)\n" + kNothing;
      }},
     {"NoProgramFile",
      nullptr,
@@ -389,6 +401,42 @@ TEST_P(Refusals, SayWhyAndLeaveNothingHalfDone) {
 INSTANTIATE_TEST_SUITE_P(Pack, Refusals, ::testing::ValuesIn(kRefusals), [](const auto& test) {
     return std::string(test.param.name);
 });
+
+// Two files whose names differ in case only, beyond ASCII too, are one file
+// on Windows: the second would overwrite the first at the user's machine.
+// Only a file system that tells the names apart can hold both.
+TEST(PackNames, ThatDifferInCaseOnlyAreOneName) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows holds no two such names in one folder";
+#endif
+    const struct {
+        std::wstring first;  // as velkast-pack meets them
+        std::wstring second;
+    } pairs[] = {
+        {L"ＲＥＡＤＭＥ.txt", L"ｒｅａｄｍｅ.txt"}, {L"ДАННЫЕ", L"данные"}, {L"Ω", L"ω"}, {L"Ⅳ", L"ⅳ"},
+        {L"ＤＬＬ/x.dll", L"ｄｌｌ/x.dll"},
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(Utf8(pair.second));
+        Sandbox sandbox;
+        sandbox.File(L"texts/Report.txt");
+        sandbox.File(L"new/" + pair.first);
+        sandbox.File(L"new/" + pair.second);
+        sandbox.Description(L"pack.ini", OneBlock());
+        const CommandResult result =
+            sandbox.Pack({sandbox.Text(L"pack.ini"), L"--output", sandbox.Text(L"pkg")});
+        const auto inPackage = [](std::wstring name) {
+            std::replace(name.begin(), name.end(), L'/', L'\\');
+            return L"files\\" + name;
+        };
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, sandbox.Text(L"new/" + pair.second) + L": error: would be \"" +
+                                  inPackage(pair.first) + L"\" in the package, which is already \"" +
+                                  sandbox.Text(L"new/" + pair.first) + L"\" (Windows takes \"" +
+                                  inPackage(pair.second) + L"\" for the same name)\n" + kNothing);
+        EXPECT_FALSE(sandbox.Exists(L"pkg"));
+    }
+}
 
 }  // namespace
 }  // namespace velkast::pack::testing

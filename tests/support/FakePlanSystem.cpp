@@ -61,7 +61,7 @@ FakePlanSystem CorpusSystem() {
                     {L"C:\\pkg\\a", 3},
                     {L"C:\\pkg\\p.bat", 4},
                     {L"C:\\A\\x", 5}};
-    system.folders = {L"C:\\A\\d", L"E:\\S\\d"};
+    system.folders = {L"C:\\A\\d", L"E:\\S\\d", L"C:\\A\\", L"D:\\B\\", L"E:\\S\\"};
     return system;
 }
 

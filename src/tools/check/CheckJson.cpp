@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/front/Utf8.h"
 #include "tools/check/CheckFormat.h"
+#include "tools/front/Utf8.h"
 
 namespace velkast::check {
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/base/AsciiText.h"
+#include "core/paths/NameCase.h"
 #include "core/script/ScriptWords.h"
 #include "core/script/ScriptNumber.h"
 
@@ -90,7 +91,7 @@ bool IsPlainNumber(const std::wstring& text) {
 }
 
 std::wstring PathKey(const std::wstring& path) {
-    std::wstring key = AsciiLowered(path);
+    std::wstring key = NameKey(path);
     std::replace(key.begin(), key.end(), L'/', L'\\');
     return key;
 }

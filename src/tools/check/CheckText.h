@@ -27,7 +27,7 @@ const wchar_t* NearMissHeader(const std::wstring& text);
 // nothing else but white space around.
 bool IsPlainNumber(const std::wstring& text);
 
-// A path compared as Windows compares names: ASCII case and the kind of
+// A path compared as Windows compares names: case (NameKey) and the kind of
 // slash do not matter.
 std::wstring PathKey(const std::wstring& path);
 bool IsAbsolute(const std::wstring& path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/AsciiText.h"
 #include "core/script/CheckList.h"
 #include "core/script/CopyPlanBuilder.h"
 #include "core/script/ScriptWords.h"
@@ -14,11 +15,44 @@ namespace {
 using Which = PlanObserver::BlockLine;
 using Verdict = PlanObserver::RootVerdict;
 
+// Whether the updater can use the install root that the registry gave as it
+// stands, and whether it exists here.
+void RootUse(Diagnosis& d, const BlockReport& block) {
+    const std::wstring& root = block.installRoot;
+    const bool absolute = StartsWith(root, L"\\\\") || StartsWith(root, L"/") ||
+                          (root.size() >= 3 && root[1] == L':' && (root[2] == L'\\' || root[2] == L'/'));
+    std::wstring why;
+    if (root.find(L'"') != std::wstring::npos) {
+        why = L"is in quotes, which the updater takes as part of the folder";
+    } else if (const std::size_t percent = root.find(L'%');
+               percent != std::wstring::npos && root.find(L'%', percent + 1) != std::wstring::npos) {
+        why = L"holds a %VARIABLE%, which the updater does not expand";
+    } else if (!absolute) {
+        why = L"is relative: the updater takes it from whatever folder it runs in";
+    }
+    const std::wstring named = L"the install root " + ShortQuoted(root) + L" (INSTALLDIR of " +
+                               HiveName(block.hive.value_or(RegistryHive::CurrentUser)) + L"\\" + block.key +
+                               L")";
+    if (!why.empty()) {
+        d.out.Add(block.keyLine, DiagnosticCode::RootUnusable, named + L" " + why);
+    } else if (d.system.IsPathMissing(root)) {
+        d.out.Add(
+            block.keyLine, DiagnosticCode::RootMissing,
+            named +
+                L" does not exist here: the updater would make it again and copy the block's files "
+                L"into it" +
+                (block.verdict == Verdict::Unchecked ? L"; a check list would refuse such a root" : L""));
+    }
+}
+
 void RootNotes(Diagnosis& d, const BlockReport& block) {
     // The refusal says it.
     if (d.report.refusal && d.report.refusal->code == RefusalCode(PlanObserver::Refusal::RootRequired) &&
         &block == &d.report.blocks.back()) {
         return;
+    }
+    if (block.verdict != Verdict::NotFound) {
+        RootUse(d, block);
     }
     if (block.verdict == Verdict::NotFound && block.keyLine != 0) {
         d.out.Add(block.keyLine, DiagnosticCode::RootNotFound,

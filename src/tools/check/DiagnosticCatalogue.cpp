@@ -81,6 +81,9 @@ const std::vector<DiagnosticKind>& DiagnosticKinds() {
         {Code::RootNotFound, "root-not-found", kNote, kOnly, L"an install root not found here"},
         {Code::RootRejected, "root-rejected", kNote, kOnly,
          L"an install root rejected by its check list here"},
+        {Code::RootMissing, "root-missing", kWarning, kOnly, L"an install root that does not exist here"},
+        {Code::RootUnusable, "root-unusable", kWarning, kOnly,
+         L"an INSTALLDIR value that the updater takes as it stands: relative, in quotes, or with %VARIABLE%"},
         {Code::Dropped, "dropped", kNote, kOnly, L"a file line skipped for its block's install root"},
         {Code::ExclusiveEnd, "exclusive-end", kNote, kOnly, L"the end of the pass at an exclusive block"},
     };

@@ -59,6 +59,8 @@ enum class DiagnosticCode {
     // Decisions that depend on the machine.
     RootNotFound,
     RootRejected,
+    RootMissing,
+    RootUnusable,
     Dropped,
     ExclusiveEnd,
 };

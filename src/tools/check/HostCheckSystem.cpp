@@ -1,4 +1,3 @@
-#include "tools/front/Utf8.h"
 #include "tools/check/HostCheckSystem.h"
 
 #include <dirent.h>
@@ -13,7 +12,10 @@
 #include <memory>
 
 #include "core/base/AsciiText.h"
+#include "core/paths/NameCase.h"
+#include "core/paths/PathText.h"
 #include "core/paths/Token.h"
+#include "tools/front/Utf8.h"
 
 namespace velkast::check {
 namespace {
@@ -23,15 +25,16 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &status) == 0;
 }
 
-// The entry of the folder whose name matches regardless of ASCII case.
+// The entry of the folder whose name is the same to Windows, case aside.
 std::string FindNoCase(const std::string& folder, const std::string& name) {
+    const std::wstring wanted = front::FromUtf8(name);
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) {
         return name;
     }
     std::string found = name;
     while (const dirent* entry = readdir(dir)) {
-        if (SameIgnoringAsciiCase<char>(entry->d_name, name)) {
+        if (SameName(front::FromUtf8(entry->d_name), wanted)) {
             found = entry->d_name;
             break;
         }
@@ -118,14 +121,19 @@ bool HostCheckSystem::ReadInstallDir(RegistryHive hive, const std::wstring& key,
     return false;
 }
 
+// Windows finds no path of 260 characters or more without long path
+// support, which the updater does not ask for: neither does the checker.
 bool HostCheckSystem::IsPathMissing(const std::wstring& path) {
-    return !Exists(LocalPath(path));
+    return IsLongPath(path) || !Exists(LocalPath(path));
 }
 
 FileOpening HostCheckSystem::OpenForReadSize(const std::wstring& path) {
     const auto failed = [](int code) {
         return FileOpening{std::nullopt, static_cast<std::uint32_t>(code), ErrorText(code)};
     };
+    if (IsLongPath(path)) {
+        return failed(ENAMETOOLONG);
+    }
     const std::string local = LocalPath(path);
     struct stat status {};
     if (stat(local.c_str(), &status) != 0) {

@@ -29,7 +29,7 @@ public:
     // The local file that the updater's path names, as Windows would find
     // it: backslashes are separators, spaces and dots at the end of the last
     // name are dropped, and a name that does not exist as written is matched
-    // regardless of ASCII case.
+    // regardless of case, as Windows compares names.
     static std::string LocalPath(const std::wstring& path);
 
 private:

@@ -34,6 +34,8 @@ const wchar_t kUsage[] =
     L"  --installdir KEY=FOLDER    check with this install root for the key (HKLM\\KEY for\n"
     L"                             HKEY_LOCAL_MACHINE); other keys are checked with an assumed root\n"
     L"  --root-length N            characters of the install root to assume for long paths (default 64)\n"
+    L"  --package-folder-length N  characters of the folder the package is unpacked into on the user's\n"
+    L"                             machine, to assume for long paths (default 100)\n"
     L"The package, replacing or adding to the description's [package] and [postprocess]:\n"
     L"  --title TEXT  --launch DOCUMENT  --include FOLDER  --post-process ITEM\n"
     L"One block, replacing the values of the description's only block, or making it:\n"
@@ -43,6 +45,17 @@ const wchar_t kUsage[] =
     L"  --version                  the version, the same as Velkast.exe's\n"
     L"\n"
     L"Exit status: 0 written, 1 written with warnings, 2 refused (nothing written), 64 usage error.\n";
+
+// A folder's length for --root-length and --package-folder-length: 3 ("C:\\")
+// to 259 characters.
+std::optional<std::size_t> PathLength(const std::wstring& value) {
+    const bool digits = value.size() <= 3 && value.find_first_not_of(L"0123456789") == std::wstring::npos;
+    const std::size_t length = digits ? std::stoul(value) : 0;
+    if (length < 3 || length >= kMaxPath) {
+        return std::nullopt;
+    }
+    return length;
+}
 
 std::wstring Trimmed(const std::wstring& text) {
     const std::size_t begin = text.find_first_not_of(L" \t");
@@ -77,6 +90,7 @@ struct Arguments {
     std::optional<std::wstring> velkast;
     std::vector<std::wstring> installDirs;
     std::size_t rootLength = kDefaultRootLength;
+    std::size_t packageFolderLength = kDefaultPackageFolderLength;
     bool replace = false;
     std::optional<Value> title, launch, item;
     std::vector<Value> includes;
@@ -137,13 +151,21 @@ std::vector<front::Option> Options(Arguments& arguments, const fs::path& here) {
                  }),
         NotEmpty({L"--root-length"},
                  [&arguments](const std::wstring& value) -> front::Problem {
-                     const bool digits =
-                         value.size() <= 3 && value.find_first_not_of(L"0123456789") == std::wstring::npos;
-                     const std::size_t length = digits ? std::stoul(value) : 0;
-                     if (length < 3 || length >= kMaxPath) {
+                     const std::optional<std::size_t> length = PathLength(value);
+                     if (!length) {
                          return L"--root-length needs a number from 3 to " + std::to_wstring(kMaxPath - 1);
                      }
-                     arguments.rootLength = length;
+                     arguments.rootLength = *length;
+                     return std::nullopt;
+                 }),
+        NotEmpty({L"--package-folder-length"},
+                 [&arguments](const std::wstring& value) -> front::Problem {
+                     const std::optional<std::size_t> length = PathLength(value);
+                     if (!length) {
+                         return L"--package-folder-length needs a number from 3 to " +
+                                std::to_wstring(kMaxPath - 1);
+                     }
+                     arguments.packageFolderLength = *length;
                      return std::nullopt;
                  }),
         DescriptionValue(L"--title", arguments.title, here),
@@ -307,6 +329,7 @@ CommandResult RunPackCommand(const std::vector<std::wstring>& args, const fs::pa
             .lexically_normal()
             .make_preferred();
     options.rootLength = arguments.rootLength;
+    options.packageFolderLength = arguments.packageFolderLength;
     const PackPlan plan = PlanPackage(description, options, report);
 
     CommandResult result;

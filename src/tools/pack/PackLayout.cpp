@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/base/AsciiText.h"
+#include "core/paths/NameCase.h"
 #include "tools/pack/PackText.h"
 #include "tools/pack/PackTree.h"
 
@@ -56,17 +56,21 @@ bool Layout::Add(const std::vector<std::wstring>& names,
                  const std::wstring& where,
                  Report& report) {
     const std::wstring name = Joined(names);
-    const std::wstring key = AsciiLowered(name);
+    const std::wstring key = NameKey(name);
     if (const auto found = files_.find(key); found != files_.end()) {
         const PackageFile& other = files.at(found->second);
         std::error_code error;
         if (!source.empty() && !other.source.empty() && fs::equivalent(source, other.source, error)) {
             return true;
         }
+        // Names that differ in case only are one name to Windows.
+        const std::wstring caseOnly =
+            other.name == name ? L"" : L" (Windows takes " + OneLineQuoted(name) + L" for the same name)";
         report.Error(where,
                      L"would be " + OneLineQuoted(other.name) + L" in the package, which " +
                          (other.source.empty() ? L"velkast-pack writes itself"
-                                               : L"is already " + OneLineQuoted(TextOf(other.source))));
+                                               : L"is already " + OneLineQuoted(TextOf(other.source))) +
+                         caseOnly);
         return false;
     }
     if (folders_.count(key) != 0) {
@@ -75,15 +79,14 @@ bool Layout::Add(const std::vector<std::wstring>& names,
     }
     for (std::size_t i = 1; i < names.size(); ++i) {
         const std::vector<std::wstring> folder(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i));
-        if (files_.count(AsciiLowered(Joined(folder))) != 0) {
+        if (files_.count(NameKey(Joined(folder))) != 0) {
             report.Error(where, L"would be " + OneLineQuoted(name) + L" in the package, where " +
                                     OneLineQuoted(Joined(folder)) + L" is a file");
             return false;
         }
     }
     for (std::size_t i = 1; i < names.size(); ++i) {
-        folders_.insert(
-            AsciiLowered(Joined({names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i)})));
+        folders_.insert(NameKey(Joined({names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i)})));
     }
     files_[key] = files.size();
     files.push_back(PackageFile{name, source});
@@ -91,7 +94,7 @@ bool Layout::Add(const std::vector<std::wstring>& names,
 }
 
 bool Layout::HasFile(const std::vector<std::wstring>& names) const {
-    return files_.count(AsciiLowered(Joined(names))) != 0;
+    return files_.count(NameKey(Joined(names))) != 0;
 }
 
 }  // namespace velkast::pack

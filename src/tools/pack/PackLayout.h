@@ -22,7 +22,7 @@ namespace velkast::pack {
 std::optional<std::vector<std::wstring>> PackagePath(const Value& value, const wchar_t* what, Report& report);
 
 // The files of the package under their names, each name once (as Windows
-// compares names), never both a file and a folder.
+// compares names: NameKey), never both a file and a folder.
 class Layout {
 public:
     // False, with the reason reported, when the name is taken: by another

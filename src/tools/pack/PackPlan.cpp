@@ -303,28 +303,44 @@ private:
             if (!CheckLine(line, L"its file line", where, report_) || !Names(file)) {
                 continue;
             }
-            const std::size_t inPackage = folderText.size() + line.size();
-            if (IsLongPath(folderText + line)) {
-                report_.Error(where, L"its path in the package, " + OneLineQuoted(folderText + line) +
-                                         L", is " + std::to_wstring(inPackage) +
-                                         L" characters long: the updater refuses source paths of " +
-                                         std::to_wstring(kMaxPath) + L" characters or more");
+            if (!PathsFit(folderText, line, where)) {
                 continue;
-            }
-            const std::size_t installed = options_.rootLength + line.size();
-            if (installed >= kMaxPath) {
-                report_.Warning(where, L"installed as " + OneLineQuoted(line) +
-                                           L" under an install root of " +
-                                           std::to_wstring(options_.rootLength) +
-                                           L" characters, its path is " + std::to_wstring(installed) +
-                                           L" characters long: Windows copies to "
-                                           L"no path of " +
-                                           std::to_wstring(kMaxPath) + L" characters or more");
             }
             std::vector<std::wstring> names = folder;
             names.insert(names.end(), file.names.begin(), file.names.end());
             layout_.Add(names, file.path, where, report_);
         }
+    }
+
+    // Whether the file's source path, in a package folder as long as assumed,
+    // and its destination, under an install root as long as assumed, stay
+    // below the length that Windows opens without long path support.
+    bool PathsFit(const std::wstring& folderText, const std::wstring& line, const std::wstring& where) {
+        const std::wstring inPackage = folderText + line;
+        const std::size_t source = options_.packageFolderLength + inPackage.size();
+        const std::size_t destination = options_.rootLength + line.size();
+        const auto room = [](std::size_t base) { return std::to_wstring(kMaxPath - 1 - base); };
+        bool fits = true;
+        if (source >= kMaxPath) {
+            report_.Error(
+                where, L"unpacked into a folder of " + std::to_wstring(options_.packageFolderLength) +
+                           L" characters (--package-folder-length), its source path is " +
+                           std::to_wstring(source) + L" characters long: the updater opens no path of " +
+                           std::to_wstring(kMaxPath) + L" characters or more; " +
+                           room(options_.packageFolderLength) + L" are left for " + OneLineQuoted(inPackage) +
+                           L", which has " + std::to_wstring(inPackage.size()));
+            fits = false;
+        }
+        if (destination >= kMaxPath) {
+            report_.Error(where,
+                          L"installed under an install root of " + std::to_wstring(options_.rootLength) +
+                              L" characters (--root-length), its path is " + std::to_wstring(destination) +
+                              L" characters long: Windows copies to no path of " + std::to_wstring(kMaxPath) +
+                              L" characters or more; " + room(options_.rootLength) + L" are left for " +
+                              OneLineQuoted(line) + L", which has " + std::to_wstring(line.size()));
+            fits = false;
+        }
+        return fits;
     }
 
     const PackageDescription& description_;

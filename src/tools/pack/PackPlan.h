@@ -14,13 +14,19 @@
 
 namespace velkast::pack {
 
-// The install root assumed for the warning about long destination paths:
-// as long as "C:\Program Files (x86)\Publisher Name\Application Name 2\".
+// The install root assumed for destination paths: as long as
+// "C:\Program Files (x86)\Publisher Name\Application Name 2\".
 constexpr std::size_t kDefaultRootLength = 64;
+// The folder that the package is unpacked into on the user's machine,
+// assumed for source paths: as long as
+// "C:\Users\A user's name\Downloads\Application 2.2 update\Application 2.2 update\"
+// with room to spare. The publisher does not know it.
+constexpr std::size_t kDefaultPackageFolderLength = 100;
 
 struct PackOptions {
     std::filesystem::path velkast;  // the program file to ship
     std::size_t rootLength = kDefaultRootLength;
+    std::size_t packageFolderLength = kDefaultPackageFolderLength;
 };
 
 struct PackageFile {

@@ -14,7 +14,9 @@
 #   it, the sample update's texts (code page 932 with CR LF) and the UTF-8 flag
 #   of its Japanese names; the signed Velkast.exe from it run once under Wine
 #   (no Update.up beside it: its box), the signed velkast-check.exe and
-#   velkast-pack.exe --version; then the same package made unsigned;
+#   velkast-pack.exe --version; a round trip with the zip's own tools (its
+#   velkast-pack.exe packs a tree, and the package updates an installed
+#   application in a quiet run); then the same package made unsigned;
 # - the Linux package: its files and sums, velkast-check and velkast-pack
 #   --version, both without a C++ runtime of the machine or a sanitizer, and
 #   the sample update checked by its velkast-check: accepted.
@@ -267,6 +269,30 @@ for tool in velkast-check velkast-pack; do
     expect "the signed $tool.exe --version: $version" \
         test "$(run_wine "$top/$tool.exe" --version | tr -d '\r')" = "$tool $version"
 done
+
+# A publisher's round trip with what the zip holds: its velkast-pack.exe
+# packs a tree with the Velkast.exe beside it, and that package updates an
+# installed application in a quiet run.
+round_trip() {
+    local work=$tmp/roundtrip app=$windows/wineprefix/drive_c/VelkastRoundTrip key='Software\VelkastRelease\RoundTrip'
+    rm -rf "$work" "$app"
+    mkdir -p "$work/new/data" "$app"
+    printf 'app 2.0' >"$work/new/app.exe"
+    printf 'data 2.0' >"$work/new/data/main.dat"
+    printf 'app 1.0' >"$app/app.exe"
+    printf '[package]\ntitle = Round trip\n[block]\nkey = %s\ncheck = 1,app.exe\nmode = required\nmessage = not installed\nfolder = files\nsource = new\n' \
+        "$key" >"$work/package.ini"
+    run_wine reg add "HKCU\\$key" /v INSTALLDIR /d 'C:\VelkastRoundTrip' /f >/dev/null || return 1
+    # Written, perhaps with warnings (status 0 or 1).
+    run_wine "$top/velkast-pack.exe" "$(winpath "$work/package.ini")" --output "$(winpath "$work/package")" \
+        >"$tmp/roundtrip-pack.txt" 2>&1
+    [ $? -le 1 ] || { cat "$tmp/roundtrip-pack.txt"; return 1; }
+    test -f "$work/package/Velkast.exe" && same "$work/package/Velkast.exe" "$top/Velkast.exe" || return 1
+    run_wine "$work/package/Velkast.exe" /quiet || return 1
+    test "$(cat "$app/app.exe") $(cat "$app/data/main.dat")" = "app 2.0 data 2.0" || return 1
+    rm -rf "$app"
+}
+expect "the shipped velkast-pack.exe packs a tree, and its package updates the application" round_trip
 
 echo "=== the Windows package, unsigned"
 for program in "${programs[@]}"; do

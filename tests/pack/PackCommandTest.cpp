@@ -9,6 +9,7 @@
 
 #include "PackSandbox.h"
 #include "VelkastVersion.h"
+#include "tools/pack/PackOutput.h"
 #include "tools/pack/PackText.h"
 
 namespace velkast::pack::testing {
@@ -144,9 +145,9 @@ TEST_F(PackCommand, PrintsTheCheckersPlan) {
                   sandbox.Text(L"pkg/files/app.exe") + L" -> " + assumed +
                   L"app.exe, 7 bytes\n"
                   L"  total: 2 files, 14 bytes\n"
-                  L"result: accepted, 0 warnings, 0 notes\n"
                   L"wrote " +
-                  sandbox.Text(L"pkg") + L": 4 files, 206 bytes; Update.up has 2 blocks and 2 file lines\n");
+                  sandbox.Text(L"pkg") + L": 5 files, " + std::to_wstring(206 + MarkerText().size()) +
+                  L" bytes; Update.up has 2 blocks and 2 file lines\n");
     EXPECT_EQ(result.err, L"");
 }
 
@@ -171,13 +172,17 @@ TEST_F(PackCommand, ReplacesAPackageOnlyWhenAsked) {
 // interrupted between setting the old package aside and putting the new one
 // in place leaves no target. The next run cleans up and puts the old one back.
 TEST_F(PackCommand, NextRunRecoversFromAnInterruptedOne) {
+    for (const wchar_t* folder : {L"pkg.velkast-tmp/", L"pkg.velkast-old/"}) {
+        sandbox.File(folder + std::wstring(kMarkerFileName), MarkerText());
+    }
     sandbox.File(L"pkg.velkast-tmp/Update.up", "half");
     sandbox.File(L"pkg.velkast-old/Update.up", "the package before");
     const CommandResult result = Pack({});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, L"removed " + sandbox.Text(L"pkg.velkast-tmp") + L", left by an interrupted run\n" +
-                              L"put back " + sandbox.Text(L"pkg") + L", set aside by an interrupted run\n");
-    EXPECT_EQ(result.err, sandbox.Text(L"pkg") +
+    EXPECT_EQ(result.out, L"");
+    EXPECT_EQ(result.err, sandbox.Text(L"pkg.velkast-tmp") +
+                              L": note: removed, left by an interrupted run\n" + sandbox.Text(L"pkg") +
+                              L": note: put back, set aside by an interrupted run\n" + sandbox.Text(L"pkg") +
                               L": error: exists: give --replace to replace it\n"
                               L"velkast-pack: nothing written\n");
     EXPECT_EQ(sandbox.Read(L"pkg/Update.up"), "the package before");
@@ -192,9 +197,11 @@ TEST_F(PackCommand, ARefusedPlanIsShownAndNothingWritten) {
                         L"message = Not installed.\nfolder = files\nsource = new\n");
     const CommandResult result = Pack({});
     EXPECT_EQ(result.status, 2);
-    // The checker's refusal, at the block's message line.
-    EXPECT_NE(result.out.find(sandbox.Text(L"pkg/Update.up") + L":5: error: "), std::wstring::npos)
+    // The plan as far as the updater gets, and the checker's refusal at the block's message line.
+    EXPECT_NE(result.out.find(L"  block at line 3: key Software\\Example\\App, required\n"),
+              std::wstring::npos)
         << Utf8(result.out);
+    EXPECT_EQ(result.err.find(sandbox.Text(L"pkg/Update.up") + L":5: error: "), 0u) << Utf8(result.err);
     EXPECT_FALSE(sandbox.Exists(L"pkg"));
 }
 

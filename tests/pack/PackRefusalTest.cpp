@@ -93,7 +93,12 @@ const std::vector<Refusal> kRefusals = {
      L"[block]\nkey = Software\\Example\\App\nmode = exclusive\nfolder = files\nsource = new\n"
      L"[block]\nkey = Software\\Example\\Other\nmode = exclusive\nfolder = files\nsource = new\n",
      {},
-     [](const Sandbox&) { return std::wstring(); },
+     [](const Sandbox& s) {
+         return s.Text(L"pkg/Update.up") +
+                L":1035: note: the block at line 1035 is exclusive and its install root is valid: the "
+                L"updater "
+                L"stops reading at this header and ignores lines 1035 to 2065\n";
+     },
      0},
     {"FileNameOutsideCodePage932",
      [](Sandbox& s) { s.File(L"new/café.txt"); },
@@ -218,7 +223,10 @@ const std::vector<Refusal> kRefusals = {
                 std::wstring(196, L'n') +
                 L"\" under an install root of 64 characters, its path is 260 characters long: Windows copies "
                 L"to "
-                L"no path of 260 characters or more\n";
+                L"no path of 260 characters or more\n" +
+                s.Text(L"pkg/Update.up") +
+                L":10: warning: the destination path has 260 characters: Windows handles paths of 260 "
+                L"characters or more only with long path support\n";
      },
      1},
     {"InstalledPathUnderAShorterRoot",
@@ -325,7 +333,12 @@ const std::vector<Refusal> kRefusals = {
      OneBlock(),
      {},
      [](const Sandbox& s) {
-         return s.Text(L"pkg") + L": error: exists: give --replace to replace it\n" + kNothing;
+         return s.Text(L"pkg") +
+                L": error: exists and is no package that velkast-pack wrote (it has no velkast-pack.txt) nor "
+                L"an empty folder: velkast-pack replaces no other folder, so that nothing of it is lost; "
+                L"give "
+                L"--output a new folder\n" +
+                kNothing;
      }},
     // The updater itself would refuse these: check mode 0 without names
     // verifies no install root, and a given one lacks a name of the list.
@@ -334,8 +347,16 @@ const std::vector<Refusal> kRefusals = {
      OneBlock(L"check = 0\nmessage = Not installed.\n", L"required"),
      {},
      [](const Sandbox& s) {
-         return s.Text(L"pkg/Update.up") +
-                L": error: the updater would refuse this package, as the checker's report above says\n" +
+         const std::wstring script = s.Text(L"pkg/Update.up");
+         return script +
+                L":5: error: required block without a valid install root (the check list rejects the install "
+                L"root C:\\Program Files (x86)\\Assumed root 1__________________________\\: check mode 0 "
+                L"without names verifies nothing): the updater shows \"Not installed.\" and stops\n" +
+                script +
+                L":5: warning: check mode 0 without names never verifies the install root: name a file or "
+                L"folder of the application after it, or write \"None\"\n" +
+                script +
+                L": error: the updater would refuse this package, as the checker's error above says\n" +
                 kNothing;
      }},
     {"RefusedByTheCheckerWithAGivenRoot",
@@ -343,8 +364,14 @@ const std::vector<Refusal> kRefusals = {
      OneBlock(L"check = 1,app.exe\nmessage = Not installed.\n", L"required"),
      {L"--installdir", L"software\\example\\app={S}/installed"},
      [](const Sandbox& s) {
-         return s.Text(L"pkg/Update.up") +
-                L": error: the updater would refuse this package, as the checker's report above says\n" +
+         const std::wstring script = s.Text(L"pkg/Update.up");
+         return script +
+                L":5: error: required block without a valid install root (the check list rejects the install "
+                L"root " +
+                s.Text(L"installed/") +
+                L": \"app.exe\" does not exist): the updater shows \"Not installed.\" " + L"and stops\n" +
+                script +
+                L": error: the updater would refuse this package, as the checker's error above says\n" +
                 kNothing;
      }},
 };

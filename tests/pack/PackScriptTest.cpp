@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PackSandbox.h"
+#include "tools/pack/PackOutput.h"
 #include "tools/pack/PackText.h"
 
 namespace velkast::pack::testing {
@@ -39,8 +40,7 @@ const std::vector<ScriptCase> kScripts = {
      "0\r\n"
      "-\r\n"
      "%Root%\\files\\\r\n"
-     "app.exe\r\n",
-     1},  // the package has no Report.txt
+     "app.exe\r\n"},
 
     {"FilesOfAFolderByNameThenItsFolders",
      {L"texts/Report.txt", L"new/b.dat", L"new/a.dat", L"new/sub/z.dat", L"new/sub/deeper/y.dat",
@@ -229,8 +229,9 @@ TEST(PackLayout, FilesUnderTheirFoldersWithTheirBytes) {
     EXPECT_EQ(sandbox.Files(L"out/pkg"),
               (std::vector<std::wstring>{L"Report.txt", L"Update.up", L"Velkast.exe", L"docs/新機能.txt",
                                          L"files/data/constellations/ja.dat", L"files/data/empty.dat",
-                                         L"files/viewer.exe", L"plugins/comet.dll"}));
+                                         L"files/viewer.exe", L"plugins/comet.dll", L"velkast-pack.txt"}));
     EXPECT_EQ(sandbox.Read(L"out/pkg/Velkast.exe"), Sandbox::kProgram);
+    EXPECT_EQ(sandbox.Read(L"out/pkg/velkast-pack.txt"), MarkerText());
     const std::pair<const wchar_t*, const wchar_t*> copies[] = {
         {L"out/pkg/Report.txt", L"texts/Report.txt"},
         {L"out/pkg/docs/新機能.txt", L"texts/docs/新機能.txt"},
@@ -243,8 +244,8 @@ TEST(PackLayout, FilesUnderTheirFoldersWithTheirBytes) {
         EXPECT_EQ(sandbox.Read(copy), sandbox.Read(source)) << Utf8(copy);
     }
     // Nothing is left beside the package.
-    EXPECT_EQ(sandbox.Files(L"out").size(), 8u);
-    EXPECT_NE(result.out.find(L"wrote " + sandbox.Text(L"out/pkg") + L": 8 files, "), std::wstring::npos)
+    EXPECT_EQ(sandbox.Files(L"out").size(), 9u);
+    EXPECT_NE(result.out.find(L"wrote " + sandbox.Text(L"out/pkg") + L": 9 files, "), std::wstring::npos)
         << Utf8(result.out);
 }
 

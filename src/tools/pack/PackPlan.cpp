@@ -12,6 +12,7 @@
 #include "core/script/CheckList.h"
 #include "core/script/LaunchLine.h"
 #include "tools/pack/PackLayout.h"
+#include "tools/pack/PackOutput.h"
 #include "tools/pack/PackText.h"
 #include "tools/pack/PackTree.h"
 
@@ -56,6 +57,7 @@ public:
     PackPlan Run() {
         Program();
         layout_.Add({kScriptFileName}, fs::path(), TextOf(options_.velkast), report_);
+        layout_.Add({kMarkerFileName}, fs::path(), TextOf(options_.velkast), report_);
         for (const Value& include : description_.includes) {
             Include(include);
         }
@@ -97,10 +99,10 @@ public:
         lines.insert(lines.end(), blockLines.begin(), blockLines.end());
 
         if (!layout_.HasFile({kReportFileName})) {
-            report_.Warning(
-                description_.origin,
-                L"the package has no Report.txt: the updater opens it when 終了 (Exit) is pressed "
-                L"after a copy");
+            // A package without it is complete: the updater then opens nothing at Exit.
+            report_.Note(description_.origin,
+                         L"the package has no Report.txt: the updater opens it when 終了 (Exit) is "
+                         L"pressed after a copy, and nothing without it");
         }
         for (const std::wstring& line : lines) {
             plan_.scriptText += line + L"\r\n";

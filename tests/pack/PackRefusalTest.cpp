@@ -76,7 +76,8 @@ const std::vector<Refusal> kRefusals = {
      },
      OneBlock(L"",
               L"optional",
-              L"[block]\nkey = Software\\Example\\Other\nmode = exclusive\nfolder = files\nsource = new\n"),
+              L"[block]\nkey = Software\\Example\\Other\ncheck = 1,app.exe\nmode = exclusive\nfolder = "
+              L"files\nsource = new\n"),
      {},
      [](const Sandbox& s) {
          return s.Text(L"pack.ini") +
@@ -90,8 +91,11 @@ const std::vector<Refusal> kRefusals = {
          }
      },
      L"[package]\ninclude = texts\n"
-     L"[block]\nkey = Software\\Example\\App\nmode = exclusive\nfolder = files\nsource = new\n"
-     L"[block]\nkey = Software\\Example\\Other\nmode = exclusive\nfolder = files\nsource = new\n",
+     L"[block]\nkey = Software\\Example\\App\ncheck = 1,app.exe\nmode = exclusive\nfolder = files\nsource = "
+     L"new\n"
+     L"[block]\nkey = Software\\Example\\Other\ncheck = 1,app.exe\nmode = exclusive\nfolder = files\nsource "
+     L"= "
+     L"new\n",
      {},
      [](const Sandbox& s) {
          return s.Text(L"pkg/Update.up") +
@@ -246,6 +250,78 @@ const std::vector<Refusal> kRefusals = {
                 L": warning: an empty folder: a script names files only, so the update cannot make it\n";
      },
      1},
+    // Other formats take these for comments; here they would be part of the value.
+    {"CommentsAfterValues",
+     nullptr,
+     OneBlock(
+         L"check = 1,app.exe ; the main program\nmessage = Not installed.\t# the box\ncomment = a ; b\n"),
+     {},
+     [](const Sandbox& s) {
+         const std::wstring why =
+             L"\" after a blank: a comment stands only on a line of its own, and here it "
+             L"would be part of the value; move it to a line of its own\n";
+         return Ini(s, 8) + L": error: the value of \"check\", \"1,app.exe ; the main program\", holds \";" +
+                why + Ini(s, 9) +
+                L": error: the value of \"message\", \"Not installed.\\t# the box\", holds \"#" + why +
+                kNothing;
+     }},
+    {"RegistryKeysTheRegistryDoesNotTake",
+     nullptr,
+     L"[package]\ninclude = texts\n"
+     L"[block]\nkey = Software/Example/App\nmode = optional\nfolder = files\nsource = new\n"
+     L"[block]\nkey = \\Software\\Example\\Other\nmode = optional\nfolder = files\nsource = new\n",
+     {},
+     [](const Sandbox& s) {
+         return Ini(s, 4) +
+                L": error: the registry key \"Software/Example/App\" holds \"/\", which the registry takes "
+                L"as part "
+                L"of a name, not between two: write \"Software\\Example\\App\"\n" +
+                Ini(s, 9) +
+                L": error: the registry key \"\\Software\\Example\\Other\" begins with \"\\\": the updater "
+                L"opens "
+                L"it below HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE, where no key begins so; write "
+                L"\"Software\\Example\\Other\"\n" +
+                kNothing;
+     }},
+    {"CheckListNamesThatNoInstallRootHolds",
+     nullptr,
+     OneBlock(L"check = 1, app.exe,C:\\App\\app.exe,\\data\n"),
+     {},
+     [](const Sandbox& s) {
+         const std::wstring list = L"the check list \"1, app.exe,C:\\App\\app.exe,\\data\" names ";
+         const std::wstring absolute =
+             L", an absolute path: the updater looks for each name below the install "
+             L"root; write it relative to the install root\n";
+         return Ini(s, 8) + L": error: " + list +
+                L"\" app.exe\" with a space before or after it: the updater looks for the name with its "
+                L"spaces; write \"1,app.exe,C:\\App\\app.exe,\\data\"\n" +
+                Ini(s, 8) + L": error: " + list + L"\"C:\\App\\app.exe\"" + absolute + Ini(s, 8) +
+                L": error: " + list + L"\"\\data\"" + absolute + kNothing;
+     }},
+    // A required block that never looks for its application would make a
+    // removed application's folder again; "check = none" says that it may.
+    {"RequiredBlockWithoutACheckList",
+     nullptr,
+     OneBlock(L"message = Not installed.\n", L"required"),
+     {},
+     [](const Sandbox& s) {
+         return Ini(s, 3) +
+                L": error: the block is required and has no check list: the updater copies into whatever "
+                L"folder INSTALLDIR names, even that of an application since removed, which it makes again; "
+                L"give names that only the application's folder holds (\"check = 1,app.exe\"), or write "
+                L"\"check = none\" to take INSTALLDIR as it is\n" +
+                kNothing;
+     }},
+    {"ExclusiveBlockWithCheckNoneWrittenOut",
+     nullptr,
+     OneBlock(L"check = none\n", L"exclusive"),
+     {},
+     [](const Sandbox& s) {
+         return Ini(s, 8) +
+                L": warning: the block is exclusive and \"check = none\": the updater copies into whatever "
+                L"folder INSTALLDIR names, even that of an application since removed, which it makes again\n";
+     },
+     1},
     {"DescriptionMistakes",
      nullptr,
      L"[package]\n"
@@ -283,6 +359,11 @@ const std::vector<Refusal> kRefusals = {
                 L"0 to "
                 L"255\n" +
                 Ini(s, 10) + L": error: the folder \"../files\" climbs out of the package\n" + Ini(s, 12) +
+                L": error: the block is required and has no check list: the updater copies into whatever "
+                L"folder INSTALLDIR names, even that of an application since removed, which it makes again; "
+                L"give names that only the application's folder holds (\"check = 1,app.exe\"), or write "
+                L"\"check = none\" to take INSTALLDIR as it is\n" +
+                Ini(s, 12) +
                 L": error: a required block needs a message: the updater shows it when the application is "
                 L"not "
                 L"installed\n" +

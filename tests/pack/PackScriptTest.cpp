@@ -80,6 +80,7 @@ const std::vector<ScriptCase> kScripts = {
      L"include = texts\r\n"
      L"[block]\r\n"
      L"key = Software\\ソフト\r\n"
+     L"check = none\r\n"
      L"mode = required\r\n"
      L"message = 表示\r\n"
      L"folder = ソフト\r\n"
@@ -94,7 +95,8 @@ const std::vector<ScriptCase> kScripts = {
      "\x95\x5C\x8E\xA6\r\n"
      "%Root%\\\x83\x5C\x83\x74\x83\x67\\\r\n"
      "\x95\x5C\x8E\xA6.txt\r\n"
-     "\x90\x56\x8B\x40\x94\x5C\\\x83\x72\x83\x85\x81\x5B\x83\x41.txt\r\n"},
+     "\x90\x56\x8B\x40\x94\x5C\\\x83\x72\x83\x85\x81\x5B\x83\x41.txt\r\n",
+     1},  // "check = none" in a required block
 
     // The post-process block stands before every block, so that the updater
     // reads and checks it whatever the blocks decide.
@@ -214,6 +216,7 @@ TEST(PackLayout, FilesUnderTheirFoldersWithTheirBytes) {
                         L"item = docs\\新機能.txt\n"
                         L"[block]\n"
                         L"key = Software\\Hoshizora\\Viewer\n"
+                        L"check = 1,viewer.exe\n"
                         L"mode = required\n"
                         L"message = -\n"
                         L"folder = files\n"

@@ -38,6 +38,17 @@ bool Store(std::optional<Value>& slot,
     return true;
 }
 
+// Where a value holds what reads as a comment after it: ";" or "#" after a
+// blank, as other formats allow; here it is part of the value.
+std::size_t CommentAfterValue(const std::wstring& text) {
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        if ((text[at] == L';' || text[at] == L'#') && (text[at - 1] == L' ' || text[at - 1] == L'\t')) {
+            return at;
+        }
+    }
+    return std::wstring::npos;
+}
+
 }  // namespace
 
 PackageDescription ParseDescription(const std::string& bytes,
@@ -98,6 +109,15 @@ PackageDescription ParseDescription(const std::string& bytes,
         }
         const std::wstring key = Trimmed(line.substr(0, equals));
         Value value{Trimmed(line.substr(equals + 1)), origin, base};
+        if (const std::size_t at = CommentAfterValue(value.text);
+            at != std::wstring::npos && key != L"comment") {
+            report.Error(origin,
+                         L"the value of " + OneLineQuoted(key) + L", " + OneLineQuoted(value.text) +
+                             L", holds \"" + value.text[at] +
+                             L"\" after a blank: a comment stands only on a line of its own, and here "
+                             L"it would be part of the value; move it to a line of its own");
+            continue;
+        }
         const auto unknown = [&](const wchar_t* keys) {
             report.Error(origin, L"unknown key " + OneLineQuoted(key) + L" here: this section takes " + keys);
         };

@@ -11,6 +11,7 @@
 #include "core/script/ScriptWords.h"
 #include "core/script/CheckList.h"
 #include "core/script/LaunchLine.h"
+#include "tools/pack/PackBlockValues.h"
 #include "tools/pack/PackLayout.h"
 #include "tools/pack/PackOutput.h"
 #include "tools/pack/PackText.h"
@@ -227,9 +228,9 @@ private:
         lines.push_back(block.key ? block.key->text : L"");
         plan_.keys.push_back(lines.back());
 
-        const Value check = block.check.value_or(Value{kNoCheckList, block.origin, fs::path()});
-        CheckLine(check.text, L"the check list", check.origin.Text(), report_);
-        lines.push_back(check.text);
+        lines.push_back(CheckListLine(block.check));
+        CheckLine(lines.back(), L"the check list",
+                  block.check ? block.check->origin.Text() : block.origin.Text(), report_);
 
         std::optional<std::wstring> mode;
         if (!block.mode) {
@@ -240,6 +241,7 @@ private:
                                                   L"from 0 to 255");
         }
         lines.push_back(mode.value_or(L"0"));
+        CheckCheckList(block, mode, report_);
 
         if (!block.message && mode == std::to_wstring(kRootRequired)) {
             report_.Error(block.origin,
@@ -273,6 +275,7 @@ private:
         if (!CheckLine(key.text, L"the registry key", key.origin.Text(), report_)) {
             return;
         }
+        CheckRegistryKey(key, report_);
         if (HiveNamedIn(key.text)) {
             report_.Error(key.origin, L"the registry key " + OneLineQuoted(key.text) +
                                           L" names its hive: the updater looks under HKEY_CURRENT_USER and "

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,27 @@ const std::vector<ScriptCase> kScripts = {
      "%Root%\\\r\n"
      "extra.txt\r\n"},
 
+    // Folders of the disk are written alike for both builds.
+    {"LocalFoldersWithBackslashes",
+     {L"texts/docs/Report.txt", L"src/new/app/app.exe"},
+     L"[package]\n"
+     L"include = texts\\docs\n"
+     L"[block]\n"
+     L"key = Software\\Example\\App\n"
+     L"mode = optional\n"
+     L"folder = files\n"
+     L"source = src\\new\\app\n",
+     {},
+     "[Update]\r\n"
+     "\r\n"
+     "[SetParamter]\r\n"
+     "Software\\Example\\App\r\n"
+     "None\r\n"
+     "0\r\n"
+     "-\r\n"
+     "%Root%\\files\\\r\n"
+     "app.exe\r\n"},
+
     {"CommandLineReplacesValuesOfTheOnlyBlock",
      {L"texts/Report.txt", L"new/app.exe", L"newer/app.exe", L"texts/readme.txt"},
      L"[package]\n"
@@ -199,8 +222,8 @@ INSTANTIATE_TEST_SUITE_P(Pack, Scripts, ::testing::ValuesIn(kScripts), [](const 
     return std::string(test.param.name);
 });
 
-// Every file of the package is where its script line says, byte for byte,
-// beside the program file and the package's own texts.
+// Every file of the package is where its script line says, byte for byte
+// and with its time, beside the program file and the package's own texts.
 TEST(PackLayout, FilesUnderTheirFoldersWithTheirBytes) {
     Sandbox sandbox;
     sandbox.File(L"texts/Report.txt", "report\r\n");
@@ -209,6 +232,14 @@ TEST(PackLayout, FilesUnderTheirFoldersWithTheirBytes) {
     sandbox.File(L"new/data/constellations/ja.dat", Contents(123, 3));
     sandbox.File(L"new/data/empty.dat", "");
     sandbox.File(L"plugins/comet.dll", Contents(4567, 4));
+    // Times long past, which each copy keeps.
+    for (const wchar_t* file :
+         {L"tool/Velkast.exe", L"texts/Report.txt", L"texts/docs/新機能.txt", L"new/viewer.exe",
+          L"new/data/constellations/ja.dat", L"new/data/empty.dat", L"plugins/comet.dll"}) {
+        const std::filesystem::path path = sandbox.Path(file);
+        std::filesystem::last_write_time(
+            path, std::filesystem::last_write_time(path) - std::chrono::hours(24 * 1000));
+    }
     sandbox.Description(L"pack.ini",
                         L"[package]\n"
                         L"include = texts\n"
@@ -245,7 +276,12 @@ TEST(PackLayout, FilesUnderTheirFoldersWithTheirBytes) {
     };
     for (const auto& [copy, source] : copies) {
         EXPECT_EQ(sandbox.Read(copy), sandbox.Read(source)) << Utf8(copy);
+        EXPECT_EQ(std::filesystem::last_write_time(sandbox.Path(copy)),
+                  std::filesystem::last_write_time(sandbox.Path(source)))
+            << Utf8(copy);
     }
+    EXPECT_EQ(std::filesystem::last_write_time(sandbox.Path(L"out/pkg/Velkast.exe")),
+              std::filesystem::last_write_time(sandbox.Path(L"tool/Velkast.exe")));
     // Nothing is left beside the package.
     EXPECT_EQ(sandbox.Files(L"out").size(), 9u);
     EXPECT_NE(result.out.find(L"wrote " + sandbox.Text(L"out/pkg") + L": 9 files, "), std::wstring::npos)

@@ -27,7 +27,7 @@ constexpr wchar_t kDefaultTitle[] = L"Update";
 constexpr wchar_t kNoMessage[] = L"-";
 
 fs::path Resolved(const Value& value) {
-    const fs::path path = PathOf(value.text);
+    const fs::path path = LocalPathOf(value.text);
     return (path.is_absolute() ? path : value.base / path).lexically_normal().make_preferred();
 }
 

@@ -181,6 +181,12 @@ std::filesystem::path PathOf(const std::wstring& text) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+std::filesystem::path LocalPathOf(const std::wstring& text) {
+    std::wstring separated = text;
+    std::replace(separated.begin(), separated.end(), L'\\', L'/');
+    return PathOf(separated).make_preferred();
+}
+
 std::wstring TextOf(const std::filesystem::path& path) {
     const std::u8string utf8 = path.u8string();
     return Wide(std::string(utf8.begin(), utf8.end()));

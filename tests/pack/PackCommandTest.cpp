@@ -205,6 +205,32 @@ TEST_F(PackCommand, ARefusedPlanIsShownAndNothingWritten) {
     EXPECT_FALSE(sandbox.Exists(L"pkg"));
 }
 
+// A description that is not UTF-8 is refused with the reason, not read as
+// text it is not.
+TEST(PackDescriptionEncoding, OnlyUtf8IsRead) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::wstring message;  // after the description's name
+    } cases[] = {
+        {"Shift-JIS", "[package]\ntitle = \x88\xC4\x93\xE0\n",
+         L":2: error: the description is not UTF-8: this line holds bytes that UTF-8 has not, as a text "
+         L"saved "
+         L"in Shift-JIS has; save the description as UTF-8\n"},
+        {"UTF-16", std::string("\xFF\xFE[\0p\0", 6),
+         L": error: the description is UTF-16: save it as UTF-8\n"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Sandbox sandbox;
+        sandbox.File(L"pack.ini", test.bytes);
+        const CommandResult result = sandbox.Pack({sandbox.Text(L"pack.ini"), L"-o", sandbox.Text(L"pkg")});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, sandbox.Text(L"pack.ini") + test.message + L"velkast-pack: nothing written\n");
+        EXPECT_FALSE(sandbox.Exists(L"pkg"));
+    }
+}
+
 struct LineCase {
     std::wstring text;
     std::optional<std::wstring> problem;
@@ -235,8 +261,12 @@ TEST(PackText, ScriptLinesReadBackOrSayWhyNot) {
         {L"caf\u00E9", L"code page 932 cannot represent \"\u00E9\" (U+00E9)"},
         // Characters that come back as others: the yen sign as a backslash,
         // the wave dash as the full-width tilde.
-        {L"\u00A5100", L"code page 932 cannot represent \"\u00A5\" (U+00A5)"},
-        {L"1\u301C2", L"code page 932 cannot represent \"\u301C\" (U+301C)"},
+        {L"\u00A5100",
+         L"code page 932 cannot represent \"\u00A5\" (U+00A5): write \"\uFFE5\" (U+FFE5) for \"\u00A5\""},
+        {L"1\u301C2",
+         L"code page 932 cannot represent \"\u301C\" (U+301C): write \"\uFF5E\" (U+FF5E) for \"\u301C\""},
+        // Decomposed kana that nothing composed.
+        {L"\u304B\u3099", L"code page 932 cannot represent \"\u3099\" (U+3099)"},
     };
     for (const LineCase& test : cases) {
         SCOPED_TRACE(Utf8(OneLineQuoted(test.text.substr(0, 40))));

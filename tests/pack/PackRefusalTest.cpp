@@ -115,6 +115,31 @@ const std::vector<Refusal> kRefusals = {
                 L"\"é\" (U+00E9)\n" +
                 kNothing;
      }},
+    // Names as macOS writes them are packed in the form that code page 932 holds.
+    {"DecomposedNames",
+     [](Sandbox& s) { s.File(L"new/\u30CF\u309A\u30C3\u30C1/\u304B\u3099.txt"); },
+     OneBlock(),
+     {},
+     [](const Sandbox& s) {
+         const std::wstring how =
+             L": note: its name is decomposed (NFD, as macOS writes names), which code page "
+             L"932 cannot represent: it is packed composed (NFC), as ";
+         return s.Text(L"new/\u30CF\u309A\u30C3\u30C1") + how + L"\"\u30D1\u30C3\u30C1\"\n" +
+                s.Text(L"new/\u30CF\u309A\u30C3\u30C1/\u304B\u3099.txt") + how + L"\"\u304C.txt\"\n";
+     },
+     0},
+    {"YenSignAndWaveDashInAMessage",
+     nullptr,
+     OneBlock(L"message = \u00A5100\u301C\n"),
+     {},
+     [](const Sandbox& s) {
+         return Ini(s, 8) +
+                L": error: the message \"\u00A5100\u301C\" cannot be written as it is: code page 932 cannot "
+                L"represent \"\u00A5\" (U+00A5), \"\u301C\" (U+301C): write \"\uFFE5\" (U+FFE5) for "
+                L"\"\u00A5\", "
+                L"\"\uFF5E\" (U+FF5E) for \"\u301C\"\n" +
+                kNothing;
+     }},
     {"MessageOutsideCodePage932",
      nullptr,
      OneBlock(L"message = Ünïcode ☃ ✓\n"),

@@ -194,6 +194,9 @@ CommandResult RunPackCommand(const std::vector<std::wstring>& args, const fs::pa
             report.Error(*arguments.description, L"cannot be read");
             return CommandResult{kRefused, L"", report.Text()};
         }
+        if (!IsUtf8Description(bytes, *arguments.description, report)) {
+            return CommandResult{kRefused, L"", report.Text() + L"velkast-pack: nothing written\n"};
+        }
         description =
             ParseDescription(bytes, *arguments.description, fs::absolute(file).parent_path(), report);
     }

@@ -1,8 +1,10 @@
 #include "tools/pack/PackDescription.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/script/ScriptWords.h"
+#include "tools/front/Utf8.h"
 #include "tools/pack/PackText.h"
 
 namespace velkast::pack {
@@ -50,6 +52,25 @@ std::size_t CommentAfterValue(const std::wstring& text) {
 }
 
 }  // namespace
+
+bool IsUtf8Description(const std::string& bytes, const std::wstring& file, Report& report) {
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) {
+        report.Error(file, L"the description is UTF-16: save it as UTF-8");
+        return false;
+    }
+    std::uint32_t number = 1;
+    for (std::size_t begin = 0; begin < bytes.size(); ++number) {
+        const std::size_t end = std::min(bytes.find('\n', begin), bytes.size());
+        if (!front::IsUtf8(std::string_view(bytes).substr(begin, end - begin))) {
+            report.Error(Origin{file, number},
+                         L"the description is not UTF-8: this line holds bytes that UTF-8 has not, as a text "
+                         L"saved in Shift-JIS has; save the description as UTF-8");
+            return false;
+        }
+        begin = end + 1;
+    }
+    return true;
+}
 
 PackageDescription ParseDescription(const std::string& bytes,
                                     const std::wstring& file,

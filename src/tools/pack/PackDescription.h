@@ -60,6 +60,11 @@ struct PackageDescription {
     std::vector<BlockDescription> blocks;
 };
 
+// True when the description's bytes are UTF-8 text; otherwise false, with
+// the first line that is not reported (a description saved in Shift-JIS, or
+// UTF-16).
+bool IsUtf8Description(const std::string& bytes, const std::wstring& file, Report& report);
+
 // Reads the description's text (UTF-8, a byte order mark allowed); the
 // origins name the file as given.
 PackageDescription ParseDescription(const std::string& bytes,

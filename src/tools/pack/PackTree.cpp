@@ -3,12 +3,29 @@
 #include <algorithm>
 #include <system_error>
 
+#include "tools/pack/PackCharacterForms.h"
 #include "tools/pack/PackText.h"
 
 namespace fs = std::filesystem;
 
 namespace velkast::pack {
 namespace {
+
+// The name of a file or folder in the package: as it is, or composed when
+// only its composed form fits code page 932 (a decomposed name, as macOS
+// writes names), with a note.
+std::wstring PackageName(const fs::path& path, Report& report) {
+    const std::wstring name = TextOf(path.filename());
+    const std::wstring composed = ComposedForCodePage932(name);
+    if (composed == name || ScriptBytes(name) || !ScriptBytes(composed)) {
+        return name;
+    }
+    report.Note(TextOf(path),
+                L"its name is decomposed (NFD, as macOS writes names), which code page 932 "
+                L"cannot represent: it is packed composed (NFC), as " +
+                    OneLineQuoted(composed));
+    return composed;
+}
 
 // Lists one folder; false when nothing below it is a file.
 bool ListFolder(const fs::path& folder, std::vector<std::wstring>& names, Tree& tree, Report& report) {
@@ -22,7 +39,7 @@ bool ListFolder(const fs::path& folder, std::vector<std::wstring>& names, Tree& 
     std::vector<std::pair<std::wstring, fs::path>> folders;
     for (; it != fs::directory_iterator(); it.increment(error)) {
         const fs::path path = it->path();
-        const std::wstring name = TextOf(path.filename());
+        const std::wstring name = PackageName(path, report);
         const fs::file_status link = fs::symlink_status(path, error);
         const fs::file_status status = fs::status(path, error);
         if (fs::is_directory(status) && fs::is_symlink(link)) {

@@ -32,8 +32,10 @@ const wchar_t kUsage[] =
     L"  --installdir KEY=FOLDER    check with this install root for the key (HKLM\\KEY for\n"
     L"                             HKEY_LOCAL_MACHINE); other keys are checked with an assumed root\n"
     L"  --root-length N            characters of the install root to assume for long paths (default 64)\n"
+    L"  --include-all              pack also what is never part of an application (.git/, .svn/,\n"
+    L"                             Thumbs.db, desktop.ini, .DS_Store, ~$*), which is left out by default\n"
     L"The package, replacing or adding to the description's [package] and [postprocess]:\n"
-    L"  --title TEXT  --launch DOCUMENT  --include FOLDER  --post-process ITEM\n"
+    L"  --title TEXT  --launch DOCUMENT  --include FOLDER  --exclude PATTERN  --post-process ITEM\n"
     L"One block, replacing the values of the description's only block, or making it:\n"
     L"  --key KEY  --check LIST  --mode required|exclusive|optional|N  --message TEXT\n"
     L"  --folder PACKAGE-FOLDER  --source FOLDER\n"
@@ -64,8 +66,10 @@ struct Arguments {
     std::vector<std::wstring> installDirs;
     std::size_t rootLength = kDefaultRootLength;
     bool replace = false;
+    bool includeAll = false;
     std::optional<Value> title, launch, item;
     std::vector<Value> includes;
+    std::vector<Value> excludes;
     BlockDescription block;
 };
 
@@ -109,6 +113,7 @@ front::Option DescriptionValue(const std::wstring& name, std::optional<Value>& s
 std::vector<front::Option> Options(Arguments& arguments, const fs::path& here) {
     std::vector<front::Option> options = {
         front::Flag({L"--replace"}, [&arguments] { arguments.replace = true; }),
+        front::Flag({L"--include-all"}, [&arguments] { arguments.includeAll = true; }),
         NotEmpty({L"--output", L"-o"}, Into(arguments.output)),
         NotEmpty({L"--velkast"}, Into(arguments.velkast)),
         NotEmpty({L"--installdir"},
@@ -119,6 +124,11 @@ std::vector<front::Option> Options(Arguments& arguments, const fs::path& here) {
         NotEmpty({L"--include"},
                  [&arguments, here](const std::wstring& value) {
                      arguments.includes.push_back(Value{value, Origin{L"--include"}, here});
+                     return front::Problem();
+                 }),
+        NotEmpty({L"--exclude"},
+                 [&arguments, here](const std::wstring& value) {
+                     arguments.excludes.push_back(Value{value, Origin{L"--exclude"}, here});
                      return front::Problem();
                  }),
         NotEmpty({L"--root-length"},
@@ -211,6 +221,8 @@ CommandResult RunPackCommand(const std::vector<std::wstring>& args, const fs::pa
     }
     description.includes.insert(description.includes.end(), arguments.includes.begin(),
                                 arguments.includes.end());
+    description.excludes.insert(description.excludes.end(), arguments.excludes.begin(),
+                                arguments.excludes.end());
     ApplyOverrides(description, arguments.block, report);
 
     PackOptions options;
@@ -219,6 +231,7 @@ CommandResult RunPackCommand(const std::vector<std::wstring>& args, const fs::pa
             .lexically_normal()
             .make_preferred();
     options.rootLength = arguments.rootLength;
+    options.includeAll = arguments.includeAll;
     const PackPlan plan = PlanPackage(description, options, report);
 
     CommandResult result;

@@ -155,10 +155,14 @@ PackageDescription ParseDescription(const std::string& bytes,
                     description.includes.push_back(std::move(value));
                 } else if (key == L"include") {
                     report.Error(origin, L"\"include\" needs a value");
+                } else if (key == L"exclude" && !value.text.empty()) {
+                    description.excludes.push_back(std::move(value));
+                } else if (key == L"exclude") {
+                    report.Error(origin, L"\"exclude\" needs a value");
                 } else if (key == L"comment") {
                     description.comments.push_back(std::move(value));
                 } else {
-                    unknown(L"title, launch, include and comment");
+                    unknown(L"title, launch, include, exclude and comment");
                 }
                 break;
             case Section::Block: {

@@ -6,6 +6,7 @@
 //   title = 更新のご案内
 //   launch = 更新のご案内.txt
 //   include = texts
+//   exclude = *.bak       files and folders to leave out, repeated
 //   [block]                one parameter block each
 //   key = Software\Hoshizora\Viewer
 //   check = 1,viewer.exe,data
@@ -54,6 +55,7 @@ struct PackageDescription {
     std::optional<Value> title;
     std::optional<Value> launch;
     std::vector<Value> includes;
+    std::vector<Value> excludes;  // patterns of files and folders to leave out
     std::vector<Value> comments;
     std::optional<Value> item;  // the post-process item
     std::vector<Value> itemComments;

@@ -53,7 +53,13 @@ bool LooksLikeProgram(const fs::path& path) {
 class Planner {
 public:
     Planner(const PackageDescription& description, const PackOptions& options, Report& report)
-        : description_(description), options_(options), report_(report) {}
+        : description_(description), options_(options), report_(report) {
+        std::vector<std::wstring> patterns;
+        for (const Value& exclude : description.excludes) {
+            patterns.push_back(exclude.text);
+        }
+        exclusions_ = Exclusions(!options.includeAll, patterns);
+    }
 
     PackPlan Run() {
         Program();
@@ -139,7 +145,8 @@ private:
     void Include(const Value& include) {
         const fs::path root = Resolved(include);
         plan_.sourceFolders.push_back(root);
-        const Tree tree = ListTree(root, report_);
+        const Tree tree = ListTree(root, report_, exclusions_);
+        NoteLeftOut(root, tree, report_);
         for (const TreeFile& file : tree.files) {
             if (Names(file)) {
                 layout_.Add(file.names, file.path, TextOf(file.path), report_);
@@ -289,7 +296,8 @@ private:
                std::vector<std::wstring>& lines) {
         const fs::path root = Resolved(source);
         plan_.sourceFolders.push_back(root);
-        const Tree tree = ListTree(root, report_);
+        const Tree tree = ListTree(root, report_, exclusions_);
+        NoteLeftOut(root, tree, report_);
         for (const fs::path& empty : tree.emptyFolders) {
             report_.Warning(TextOf(empty),
                             L"an empty folder: a script names files only, so the update cannot "
@@ -336,6 +344,7 @@ private:
     const PackOptions& options_;
     Report& report_;
     Layout layout_;
+    Exclusions exclusions_;
     PackPlan plan_;
 };
 

@@ -21,6 +21,7 @@ constexpr std::size_t kDefaultRootLength = 64;
 struct PackOptions {
     std::filesystem::path velkast;  // the program file to ship
     std::size_t rootLength = kDefaultRootLength;
+    bool includeAll = false;  // no built-in exclusions
 };
 
 struct PackageFile {

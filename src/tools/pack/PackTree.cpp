@@ -27,14 +27,20 @@ std::wstring PackageName(const fs::path& path, Report& report) {
     return composed;
 }
 
-// Lists one folder; false when nothing below it is a file.
-bool ListFolder(const fs::path& folder, std::vector<std::wstring>& names, Tree& tree, Report& report) {
+// Lists one folder; false when nothing below it is a file. A folder whose
+// files are all left out is not empty: nothing of it was meant to go.
+bool ListFolder(const fs::path& folder,
+                std::vector<std::wstring>& names,
+                Tree& tree,
+                Report& report,
+                const Exclusions& exclusions) {
     std::error_code error;
     fs::directory_iterator it(folder, error);
     if (error) {
         report.Error(TextOf(folder), L"cannot be listed: " + Wide(error.message()));
         return true;
     }
+    const std::size_t leftOutBefore = tree.leftOut.size();
     std::vector<std::pair<std::wstring, fs::path>> files;
     std::vector<std::pair<std::wstring, fs::path>> folders;
     for (; it != fs::directory_iterator(); it.increment(error)) {
@@ -42,7 +48,14 @@ bool ListFolder(const fs::path& folder, std::vector<std::wstring>& names, Tree& 
         const std::wstring name = PackageName(path, report);
         const fs::file_status link = fs::symlink_status(path, error);
         const fs::file_status status = fs::status(path, error);
-        if (fs::is_directory(status) && fs::is_symlink(link)) {
+        names.push_back(name);
+        const Exclusion* const excluded = exclusions.Excluding(names, fs::is_directory(status));
+        names.pop_back();
+        if (excluded) {
+            tree.leftOut.push_back(LeftOut{Joined(names) + (names.empty() ? L"" : L"\\") + name +
+                                               (fs::is_directory(status) ? L"\\" : L""),
+                                           excluded->builtIn});
+        } else if (fs::is_directory(status) && fs::is_symlink(link)) {
             report.Error(TextOf(path), L"a link to a folder: give the folder itself");
         } else if (fs::is_directory(status)) {
             folders.emplace_back(name, path);
@@ -62,11 +75,11 @@ bool ListFolder(const fs::path& folder, std::vector<std::wstring>& names, Tree& 
         tree.files.push_back(TreeFile{names, path});
         names.pop_back();
     }
-    bool any = !files.empty();
+    bool any = !files.empty() || tree.leftOut.size() > leftOutBefore;
     for (const auto& [name, path] : folders) {
         names.push_back(name);
         const std::size_t emptyBefore = tree.emptyFolders.size();
-        if (ListFolder(path, names, tree, report)) {
+        if (ListFolder(path, names, tree, report, exclusions)) {
             any = true;
         } else {
             // Only the outermost empty folder is named.
@@ -80,7 +93,7 @@ bool ListFolder(const fs::path& folder, std::vector<std::wstring>& names, Tree& 
 
 }  // namespace
 
-Tree ListTree(const fs::path& root, Report& report) {
+Tree ListTree(const fs::path& root, Report& report, const Exclusions& exclusions) {
     Tree tree;
     std::error_code error;
     if (!fs::is_directory(root, error)) {
@@ -88,10 +101,34 @@ Tree ListTree(const fs::path& root, Report& report) {
         return tree;
     }
     std::vector<std::wstring> names;
-    if (!ListFolder(root, names, tree, report)) {
+    if (!ListFolder(root, names, tree, report, exclusions)) {
         tree.emptyFolders = {root};
     }
     return tree;
+}
+
+void NoteLeftOut(const fs::path& root, const Tree& tree, Report& report) {
+    constexpr std::size_t kShownMax = 10;
+    std::vector<LeftOut> leftOut = tree.leftOut;
+    std::sort(leftOut.begin(), leftOut.end(),
+              [](const LeftOut& a, const LeftOut& b) { return a.name < b.name; });
+    for (const bool builtIn : {true, false}) {
+        std::wstring list;
+        std::size_t count = 0;
+        for (const LeftOut& left : leftOut) {
+            if (left.builtIn == builtIn && count++ < kShownMax) {
+                list += (list.empty() ? L"" : L", ") + OneLineQuoted(left.name);
+            }
+        }
+        if (count > kShownMax) {
+            list += L" and " + std::to_wstring(count - kShownMax) + L" more";
+        }
+        if (count > 0) {
+            report.Note(TextOf(root), builtIn ? L"left out, as never part of an application: " + list +
+                                                    L" (--include-all packs them)"
+                                              : L"left out by the description's \"exclude\": " + list);
+        }
+    }
 }
 
 std::wstring Joined(const std::vector<std::wstring>& names) {

@@ -118,7 +118,8 @@ TEST_F(PackCommand, PrintsTheCheckersPlan) {
     ASSERT_EQ(result.status, 0) << Utf8(result.err);
     const std::wstring assumed = L"C:\\Program Files (x86)\\Assumed root 1__________________________\\";
     EXPECT_EQ(result.out,
-              L"assumed install root of Software\\Example\\Other: " + assumed +
+              L"updater: " + sandbox.Text(L"tool/Velkast.exe") + L": Velkast 9.8.7, not signed\n" +
+                  L"assumed install root of Software\\Example\\Other: " + assumed +
                   L" (not on this machine; every name of the check list taken as there)\n"
                   L"plan of " +
                   sandbox.Text(L"pkg/Update.up") + L", program folder " + sandbox.Text(L"pkg/") +
@@ -146,7 +147,8 @@ TEST_F(PackCommand, PrintsTheCheckersPlan) {
                   L"app.exe, 7 bytes\n"
                   L"  total: 2 files, 14 bytes\n"
                   L"wrote " +
-                  sandbox.Text(L"pkg") + L": 5 files, " + std::to_wstring(206 + MarkerText().size()) +
+                  sandbox.Text(L"pkg") + L": 5 files, " +
+                  std::to_wstring(193 + Sandbox::kProgram.size() + MarkerText().size()) +
                   L" bytes; Update.up has 2 blocks and 2 file lines\n");
     EXPECT_EQ(result.err, L"");
 }

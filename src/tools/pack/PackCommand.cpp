@@ -266,7 +266,7 @@ CommandResult RunPackCommand(const std::vector<std::wstring>& args, const fs::pa
     }
     const Verdict verdict =
         CheckPackage(folders.staging, target, arguments.installDirs, arguments.rootLength);
-    result.out += verdict.assumed + verdict.plan;
+    result.out += UpdaterLine(options.velkast, plan.program) + verdict.assumed + verdict.plan;
     report.Checked(verdict.diagnostics);
     if (verdict.status != 0 && verdict.status != 1) {
         report.Error(TextOf(target / kScriptFileName),

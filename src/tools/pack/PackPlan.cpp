@@ -1,7 +1,6 @@
 #include "tools/pack/PackPlan.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -42,12 +41,6 @@ bool CheckLine(const std::wstring& line,
         return false;
     }
     return true;
-}
-
-bool LooksLikeProgram(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    char head[2] = {};
-    return file.read(head, 2) && head[0] == 'M' && head[1] == 'Z';
 }
 
 class Planner {
@@ -132,14 +125,8 @@ public:
 
 private:
     void Program() {
-        const std::wstring where = TextOf(options_.velkast);
-        std::error_code error;
-        if (!fs::is_regular_file(options_.velkast, error)) {
-            report_.Error(where, L"no such program file: give the updater's Velkast.exe with --velkast PATH");
-        } else if (!LooksLikeProgram(options_.velkast)) {
-            report_.Error(where, L"is not a Windows program file");
-        }
-        layout_.Add({kProgramName}, options_.velkast, where, report_);
+        plan_.program = CheckUpdaterProgram(options_.velkast, report_);
+        layout_.Add({kProgramName}, options_.velkast, TextOf(options_.velkast), report_);
     }
 
     void Include(const Value& include) {

@@ -102,6 +102,9 @@ make_file "$source/new/viewer/data/constellations/ja.dat" 40000 "Hoshizora Viewe
 make_file "$source/new/viewer/lang/ja/messages.txt" 8000 "Hoshizora Viewer 2.2 messages.txt"
 make_file "$source/new/plugins/comet.dll" 3500000 "Hoshizora Viewer 2.2 comet.dll"
 echo "=== writing the update package $package with velkast-pack"
+# --replace replaces only a package that holds velkast-pack's marker; one that
+# an older velkast-pack wrote has none.
+[ -e "$package/velkast-pack.txt" ] || rm -rf "$package"
 wine "$build/src/tools/pack/velkast-pack.exe" "$(winpath "$source/package.ini")" --replace \
     --output "$(winpath "$package")" --velkast "$(winpath "$build/src/Velkast.exe")" </dev/null
 

@@ -9,6 +9,7 @@
 
 #include "PackSandbox.h"
 #include "VelkastVersion.h"
+#include "tools/pack/PackOutput.h"
 #include "tools/pack/PackText.h"
 
 namespace velkast::pack::testing {
@@ -117,7 +118,8 @@ TEST_F(PackCommand, PrintsTheCheckersPlan) {
     ASSERT_EQ(result.status, 0) << Utf8(result.err);
     const std::wstring assumed = L"C:\\Program Files (x86)\\Assumed root 1__________________________\\";
     EXPECT_EQ(result.out,
-              L"assumed install root of Software\\Example\\Other: " + assumed +
+              L"updater: " + sandbox.Text(L"tool/Velkast.exe") + L": Velkast 9.8.7, not signed\n" +
+                  L"assumed install root of Software\\Example\\Other: " + assumed +
                   L" (not on this machine; every name of the check list taken as there)\n"
                   L"plan of " +
                   sandbox.Text(L"pkg/Update.up") + L", program folder " + sandbox.Text(L"pkg/") +
@@ -144,9 +146,10 @@ TEST_F(PackCommand, PrintsTheCheckersPlan) {
                   sandbox.Text(L"pkg/files/app.exe") + L" -> " + assumed +
                   L"app.exe, 7 bytes\n"
                   L"  total: 2 files, 14 bytes\n"
-                  L"result: accepted, 0 warnings, 0 notes\n"
                   L"wrote " +
-                  sandbox.Text(L"pkg") + L": 4 files, 206 bytes; Update.up has 2 blocks and 2 file lines\n");
+                  sandbox.Text(L"pkg") + L": 5 files, " +
+                  std::to_wstring(193 + Sandbox::kProgram.size() + MarkerText().size()) +
+                  L" bytes; Update.up has 2 blocks and 2 file lines\n");
     EXPECT_EQ(result.err, L"");
 }
 
@@ -171,13 +174,17 @@ TEST_F(PackCommand, ReplacesAPackageOnlyWhenAsked) {
 // interrupted between setting the old package aside and putting the new one
 // in place leaves no target. The next run cleans up and puts the old one back.
 TEST_F(PackCommand, NextRunRecoversFromAnInterruptedOne) {
+    for (const wchar_t* folder : {L"pkg.velkast-tmp/", L"pkg.velkast-old/"}) {
+        sandbox.File(folder + std::wstring(kMarkerFileName), MarkerText());
+    }
     sandbox.File(L"pkg.velkast-tmp/Update.up", "half");
     sandbox.File(L"pkg.velkast-old/Update.up", "the package before");
     const CommandResult result = Pack({});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.out, L"removed " + sandbox.Text(L"pkg.velkast-tmp") + L", left by an interrupted run\n" +
-                              L"put back " + sandbox.Text(L"pkg") + L", set aside by an interrupted run\n");
-    EXPECT_EQ(result.err, sandbox.Text(L"pkg") +
+    EXPECT_EQ(result.out, L"");
+    EXPECT_EQ(result.err, sandbox.Text(L"pkg.velkast-tmp") +
+                              L": note: removed, left by an interrupted run\n" + sandbox.Text(L"pkg") +
+                              L": note: put back, set aside by an interrupted run\n" + sandbox.Text(L"pkg") +
                               L": error: exists: give --replace to replace it\n"
                               L"velkast-pack: nothing written\n");
     EXPECT_EQ(sandbox.Read(L"pkg/Update.up"), "the package before");
@@ -192,10 +199,38 @@ TEST_F(PackCommand, ARefusedPlanIsShownAndNothingWritten) {
                         L"message = Not installed.\nfolder = files\nsource = new\n");
     const CommandResult result = Pack({});
     EXPECT_EQ(result.status, 2);
-    // The checker's refusal, at the block's message line.
-    EXPECT_NE(result.out.find(sandbox.Text(L"pkg/Update.up") + L":5: error: "), std::wstring::npos)
+    // The plan as far as the updater gets, and the checker's refusal at the block's message line.
+    EXPECT_NE(result.out.find(L"  block at line 3: key Software\\Example\\App, required\n"),
+              std::wstring::npos)
         << Utf8(result.out);
+    EXPECT_EQ(result.err.find(sandbox.Text(L"pkg/Update.up") + L":5: error: "), 0u) << Utf8(result.err);
     EXPECT_FALSE(sandbox.Exists(L"pkg"));
+}
+
+// A description that is not UTF-8 is refused with the reason, not read as
+// text it is not.
+TEST(PackDescriptionEncoding, OnlyUtf8IsRead) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::wstring message;  // after the description's name
+    } cases[] = {
+        {"Shift-JIS", "[package]\ntitle = \x88\xC4\x93\xE0\n",
+         L":2: error: the description is not UTF-8: this line holds bytes that UTF-8 has not, as a text "
+         L"saved "
+         L"in Shift-JIS has; save the description as UTF-8\n"},
+        {"UTF-16", std::string("\xFF\xFE[\0p\0", 6),
+         L": error: the description is UTF-16: save it as UTF-8\n"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Sandbox sandbox;
+        sandbox.File(L"pack.ini", test.bytes);
+        const CommandResult result = sandbox.Pack({sandbox.Text(L"pack.ini"), L"-o", sandbox.Text(L"pkg")});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, sandbox.Text(L"pack.ini") + test.message + L"velkast-pack: nothing written\n");
+        EXPECT_FALSE(sandbox.Exists(L"pkg"));
+    }
 }
 
 struct LineCase {
@@ -228,8 +263,12 @@ TEST(PackText, ScriptLinesReadBackOrSayWhyNot) {
         {L"caf\u00E9", L"code page 932 cannot represent \"\u00E9\" (U+00E9)"},
         // Characters that come back as others: the yen sign as a backslash,
         // the wave dash as the full-width tilde.
-        {L"\u00A5100", L"code page 932 cannot represent \"\u00A5\" (U+00A5)"},
-        {L"1\u301C2", L"code page 932 cannot represent \"\u301C\" (U+301C)"},
+        {L"\u00A5100",
+         L"code page 932 cannot represent \"\u00A5\" (U+00A5): write \"\uFFE5\" (U+FFE5) for \"\u00A5\""},
+        {L"1\u301C2",
+         L"code page 932 cannot represent \"\u301C\" (U+301C): write \"\uFF5E\" (U+FF5E) for \"\u301C\""},
+        // Decomposed kana that nothing composed.
+        {L"\u304B\u3099", L"code page 932 cannot represent \"\u3099\" (U+3099)"},
     };
     for (const LineCase& test : cases) {
         SCOPED_TRACE(Utf8(OneLineQuoted(test.text.substr(0, 40))));

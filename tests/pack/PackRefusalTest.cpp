@@ -77,7 +77,8 @@ const std::vector<Refusal> kRefusals = {
      },
      OneBlock(L"",
               L"optional",
-              L"[block]\nkey = Software\\Example\\Other\nmode = exclusive\nfolder = files\nsource = new\n"),
+              L"[block]\nkey = Software\\Example\\Other\ncheck = 1,app.exe\nmode = exclusive\nfolder = "
+              L"files\nsource = new\n"),
      {},
      [](const Sandbox& s) {
          return s.Text(L"pack.ini") +
@@ -91,10 +92,18 @@ const std::vector<Refusal> kRefusals = {
          }
      },
      L"[package]\ninclude = texts\n"
-     L"[block]\nkey = Software\\Example\\App\nmode = exclusive\nfolder = files\nsource = new\n"
-     L"[block]\nkey = Software\\Example\\Other\nmode = exclusive\nfolder = files\nsource = new\n",
+     L"[block]\nkey = Software\\Example\\App\ncheck = 1,app.exe\nmode = exclusive\nfolder = files\nsource = "
+     L"new\n"
+     L"[block]\nkey = Software\\Example\\Other\ncheck = 1,app.exe\nmode = exclusive\nfolder = files\nsource "
+     L"= "
+     L"new\n",
      {},
-     [](const Sandbox&) { return std::wstring(); },
+     [](const Sandbox& s) {
+         return s.Text(L"pkg/Update.up") +
+                L":1035: note: the block at line 1035 is exclusive and its install root is valid: the "
+                L"updater "
+                L"stops reading at this header and ignores lines 1035 to 2065\n";
+     },
      0},
     {"FileNameOutsideCodePage932",
      [](Sandbox& s) { s.File(L"new/café.txt"); },
@@ -105,6 +114,31 @@ const std::vector<Refusal> kRefusals = {
                 L": error: its file line \"café.txt\" cannot be written as it is: code page 932 cannot "
                 L"represent "
                 L"\"é\" (U+00E9)\n" +
+                kNothing;
+     }},
+    // Names as macOS writes them are packed in the form that code page 932 holds.
+    {"DecomposedNames",
+     [](Sandbox& s) { s.File(L"new/\u30CF\u309A\u30C3\u30C1/\u304B\u3099.txt"); },
+     OneBlock(),
+     {},
+     [](const Sandbox& s) {
+         const std::wstring how =
+             L": note: its name is decomposed (NFD, as macOS writes names), which code page "
+             L"932 cannot represent: it is packed composed (NFC), as ";
+         return s.Text(L"new/\u30CF\u309A\u30C3\u30C1") + how + L"\"\u30D1\u30C3\u30C1\"\n" +
+                s.Text(L"new/\u30CF\u309A\u30C3\u30C1/\u304B\u3099.txt") + how + L"\"\u304C.txt\"\n";
+     },
+     0},
+    {"YenSignAndWaveDashInAMessage",
+     nullptr,
+     OneBlock(L"message = \u00A5100\u301C\n"),
+     {},
+     [](const Sandbox& s) {
+         return Ini(s, 8) +
+                L": error: the message \"\u00A5100\u301C\" cannot be written as it is: code page 932 cannot "
+                L"represent \"\u00A5\" (U+00A5), \"\u301C\" (U+301C): write \"\uFFE5\" (U+FFE5) for "
+                L"\"\u00A5\", "
+                L"\"\uFF5E\" (U+FF5E) for \"\u301C\"\n" +
                 kNothing;
      }},
     {"MessageOutsideCodePage932",
@@ -249,6 +283,78 @@ const std::vector<Refusal> kRefusals = {
                 L": warning: an empty folder: a script names files only, so the update cannot make it\n";
      },
      1},
+    // Other formats take these for comments; here they would be part of the value.
+    {"CommentsAfterValues",
+     nullptr,
+     OneBlock(
+         L"check = 1,app.exe ; the main program\nmessage = Not installed.\t# the box\ncomment = a ; b\n"),
+     {},
+     [](const Sandbox& s) {
+         const std::wstring why =
+             L"\" after a blank: a comment stands only on a line of its own, and here it "
+             L"would be part of the value; move it to a line of its own\n";
+         return Ini(s, 8) + L": error: the value of \"check\", \"1,app.exe ; the main program\", holds \";" +
+                why + Ini(s, 9) +
+                L": error: the value of \"message\", \"Not installed.\\t# the box\", holds \"#" + why +
+                kNothing;
+     }},
+    {"RegistryKeysTheRegistryDoesNotTake",
+     nullptr,
+     L"[package]\ninclude = texts\n"
+     L"[block]\nkey = Software/Example/App\nmode = optional\nfolder = files\nsource = new\n"
+     L"[block]\nkey = \\Software\\Example\\Other\nmode = optional\nfolder = files\nsource = new\n",
+     {},
+     [](const Sandbox& s) {
+         return Ini(s, 4) +
+                L": error: the registry key \"Software/Example/App\" holds \"/\", which the registry takes "
+                L"as part "
+                L"of a name, not between two: write \"Software\\Example\\App\"\n" +
+                Ini(s, 9) +
+                L": error: the registry key \"\\Software\\Example\\Other\" begins with \"\\\": the updater "
+                L"opens "
+                L"it below HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE, where no key begins so; write "
+                L"\"Software\\Example\\Other\"\n" +
+                kNothing;
+     }},
+    {"CheckListNamesThatNoInstallRootHolds",
+     nullptr,
+     OneBlock(L"check = 1, app.exe,C:\\App\\app.exe,\\data\n"),
+     {},
+     [](const Sandbox& s) {
+         const std::wstring list = L"the check list \"1, app.exe,C:\\App\\app.exe,\\data\" names ";
+         const std::wstring absolute =
+             L", an absolute path: the updater looks for each name below the install "
+             L"root; write it relative to the install root\n";
+         return Ini(s, 8) + L": error: " + list +
+                L"\" app.exe\" with a space before or after it: the updater looks for the name with its "
+                L"spaces; write \"1,app.exe,C:\\App\\app.exe,\\data\"\n" +
+                Ini(s, 8) + L": error: " + list + L"\"C:\\App\\app.exe\"" + absolute + Ini(s, 8) +
+                L": error: " + list + L"\"\\data\"" + absolute + kNothing;
+     }},
+    // A required block that never looks for its application would make a
+    // removed application's folder again; "check = none" says that it may.
+    {"RequiredBlockWithoutACheckList",
+     nullptr,
+     OneBlock(L"message = Not installed.\n", L"required"),
+     {},
+     [](const Sandbox& s) {
+         return Ini(s, 3) +
+                L": error: the block is required and has no check list: the updater copies into whatever "
+                L"folder INSTALLDIR names, even that of an application since removed, which it makes again; "
+                L"give names that only the application's folder holds (\"check = 1,app.exe\"), or write "
+                L"\"check = none\" to take INSTALLDIR as it is\n" +
+                kNothing;
+     }},
+    {"ExclusiveBlockWithCheckNoneWrittenOut",
+     nullptr,
+     OneBlock(L"check = none\n", L"exclusive"),
+     {},
+     [](const Sandbox& s) {
+         return Ini(s, 8) +
+                L": warning: the block is exclusive and \"check = none\": the updater copies into whatever "
+                L"folder INSTALLDIR names, even that of an application since removed, which it makes again\n";
+     },
+     1},
     {"DescriptionMistakes",
      nullptr,
      L"[package]\n"
@@ -286,6 +392,11 @@ const std::vector<Refusal> kRefusals = {
                 L"0 to "
                 L"255\n" +
                 Ini(s, 10) + L": error: the folder \"../files\" climbs out of the package\n" + Ini(s, 12) +
+                L": error: the block is required and has no check list: the updater copies into whatever "
+                L"folder INSTALLDIR names, even that of an application since removed, which it makes again; "
+                L"give names that only the application's folder holds (\"check = 1,app.exe\"), or write "
+                L"\"check = none\" to take INSTALLDIR as it is\n" +
+                Ini(s, 12) +
                 L": error: a required block needs a message: the updater shows it when the application is "
                 L"not "
                 L"installed\n" +
@@ -337,7 +448,12 @@ const std::vector<Refusal> kRefusals = {
      OneBlock(),
      {},
      [](const Sandbox& s) {
-         return s.Text(L"pkg") + L": error: exists: give --replace to replace it\n" + kNothing;
+         return s.Text(L"pkg") +
+                L": error: exists and is no package that velkast-pack wrote (it has no velkast-pack.txt) nor "
+                L"an empty folder: velkast-pack replaces no other folder, so that nothing of it is lost; "
+                L"give "
+                L"--output a new folder\n" +
+                kNothing;
      }},
     // The updater itself would refuse these: check mode 0 without names
     // verifies no install root, and a given one lacks a name of the list.
@@ -346,8 +462,16 @@ const std::vector<Refusal> kRefusals = {
      OneBlock(L"check = 0\nmessage = Not installed.\n", L"required"),
      {},
      [](const Sandbox& s) {
-         return s.Text(L"pkg/Update.up") +
-                L": error: the updater would refuse this package, as the checker's report above says\n" +
+         const std::wstring script = s.Text(L"pkg/Update.up");
+         return script +
+                L":5: error: required block without a valid install root (the check list rejects the install "
+                L"root C:\\Program Files (x86)\\Assumed root 1__________________________\\: check mode 0 "
+                L"without names verifies nothing): the updater shows \"Not installed.\" and stops\n" +
+                script +
+                L":5: warning: check mode 0 without names never verifies the install root: name a file or "
+                L"folder of the application after it, or write \"None\"\n" +
+                script +
+                L": error: the updater would refuse this package, as the checker's error above says\n" +
                 kNothing;
      }},
     {"RefusedByTheCheckerWithAGivenRoot",
@@ -355,8 +479,14 @@ const std::vector<Refusal> kRefusals = {
      OneBlock(L"check = 1,app.exe\nmessage = Not installed.\n", L"required"),
      {L"--installdir", L"software\\example\\app={S}/installed"},
      [](const Sandbox& s) {
-         return s.Text(L"pkg/Update.up") +
-                L": error: the updater would refuse this package, as the checker's report above says\n" +
+         const std::wstring script = s.Text(L"pkg/Update.up");
+         return script +
+                L":5: error: required block without a valid install root (the check list rejects the install "
+                L"root " +
+                s.Text(L"installed/") +
+                L": \"app.exe\" does not exist): the updater shows \"Not installed.\" " + L"and stops\n" +
+                script +
+                L": error: the updater would refuse this package, as the checker's error above says\n" +
                 kNothing;
      }},
 };

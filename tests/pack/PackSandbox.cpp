@@ -8,13 +8,14 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "ProgramImage.h"
 #include "tools/pack/PackText.h"
 
 namespace fs = std::filesystem;
 
 namespace velkast::pack::testing {
 
-const std::string Sandbox::kProgram = std::string("MZ\x90\0\x03\0program", 13);
+const std::string Sandbox::kProgram = VelkastImage();
 
 Sandbox::Sandbox() {
     static std::atomic<unsigned> count{0};

@@ -36,7 +36,8 @@ public:
     // Runs velkast-pack with Velkast.exe beside it, in the sandbox's folder "tool".
     CommandResult Pack(const std::vector<std::wstring>& args) const;
 
-    // The bytes of the program file beside the tool.
+    // The bytes of the program file beside the tool: a build of Velkast.exe
+    // as far as velkast-pack can tell.
     static const std::string kProgram;
 
 private:

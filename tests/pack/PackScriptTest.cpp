@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "PackSandbox.h"
+#include "tools/pack/PackOutput.h"
 #include "tools/pack/PackText.h"
 
 namespace velkast::pack::testing {
@@ -39,8 +42,7 @@ const std::vector<ScriptCase> kScripts = {
      "0\r\n"
      "-\r\n"
      "%Root%\\files\\\r\n"
-     "app.exe\r\n",
-     1},  // the package has no Report.txt
+     "app.exe\r\n"},
 
     {"FilesOfAFolderByNameThenItsFolders",
      {L"texts/Report.txt", L"new/b.dat", L"new/a.dat", L"new/sub/z.dat", L"new/sub/deeper/y.dat",
@@ -80,6 +82,7 @@ const std::vector<ScriptCase> kScripts = {
      L"include = texts\r\n"
      L"[block]\r\n"
      L"key = Software\\ソフト\r\n"
+     L"check = none\r\n"
      L"mode = required\r\n"
      L"message = 表示\r\n"
      L"folder = ソフト\r\n"
@@ -94,7 +97,8 @@ const std::vector<ScriptCase> kScripts = {
      "\x95\x5C\x8E\xA6\r\n"
      "%Root%\\\x83\x5C\x83\x74\x83\x67\\\r\n"
      "\x95\x5C\x8E\xA6.txt\r\n"
-     "\x90\x56\x8B\x40\x94\x5C\\\x83\x72\x83\x85\x81\x5B\x83\x41.txt\r\n"},
+     "\x90\x56\x8B\x40\x94\x5C\\\x83\x72\x83\x85\x81\x5B\x83\x41.txt\r\n",
+     1},  // "check = none" in a required block
 
     // The post-process block stands before every block, so that the updater
     // reads and checks it whatever the blocks decide.
@@ -148,6 +152,27 @@ const std::vector<ScriptCase> kScripts = {
      "%Root%\\\r\n"
      "extra.txt\r\n"},
 
+    // Folders of the disk are written alike for both builds.
+    {"LocalFoldersWithBackslashes",
+     {L"texts/docs/Report.txt", L"src/new/app/app.exe"},
+     L"[package]\n"
+     L"include = texts\\docs\n"
+     L"[block]\n"
+     L"key = Software\\Example\\App\n"
+     L"mode = optional\n"
+     L"folder = files\n"
+     L"source = src\\new\\app\n",
+     {},
+     "[Update]\r\n"
+     "\r\n"
+     "[SetParamter]\r\n"
+     "Software\\Example\\App\r\n"
+     "None\r\n"
+     "0\r\n"
+     "-\r\n"
+     "%Root%\\files\\\r\n"
+     "app.exe\r\n"},
+
     {"CommandLineReplacesValuesOfTheOnlyBlock",
      {L"texts/Report.txt", L"new/app.exe", L"newer/app.exe", L"texts/readme.txt"},
      L"[package]\n"
@@ -197,8 +222,8 @@ INSTANTIATE_TEST_SUITE_P(Pack, Scripts, ::testing::ValuesIn(kScripts), [](const 
     return std::string(test.param.name);
 });
 
-// Every file of the package is where its script line says, byte for byte,
-// beside the program file and the package's own texts.
+// Every file of the package is where its script line says, byte for byte
+// and with its time, beside the program file and the package's own texts.
 TEST(PackLayout, FilesUnderTheirFoldersWithTheirBytes) {
     Sandbox sandbox;
     sandbox.File(L"texts/Report.txt", "report\r\n");
@@ -207,6 +232,14 @@ TEST(PackLayout, FilesUnderTheirFoldersWithTheirBytes) {
     sandbox.File(L"new/data/constellations/ja.dat", Contents(123, 3));
     sandbox.File(L"new/data/empty.dat", "");
     sandbox.File(L"plugins/comet.dll", Contents(4567, 4));
+    // Times long past, which each copy keeps.
+    for (const wchar_t* file :
+         {L"tool/Velkast.exe", L"texts/Report.txt", L"texts/docs/新機能.txt", L"new/viewer.exe",
+          L"new/data/constellations/ja.dat", L"new/data/empty.dat", L"plugins/comet.dll"}) {
+        const std::filesystem::path path = sandbox.Path(file);
+        std::filesystem::last_write_time(
+            path, std::filesystem::last_write_time(path) - std::chrono::hours(24 * 1000));
+    }
     sandbox.Description(L"pack.ini",
                         L"[package]\n"
                         L"include = texts\n"
@@ -214,6 +247,7 @@ TEST(PackLayout, FilesUnderTheirFoldersWithTheirBytes) {
                         L"item = docs\\新機能.txt\n"
                         L"[block]\n"
                         L"key = Software\\Hoshizora\\Viewer\n"
+                        L"check = 1,viewer.exe\n"
                         L"mode = required\n"
                         L"message = -\n"
                         L"folder = files\n"
@@ -229,8 +263,9 @@ TEST(PackLayout, FilesUnderTheirFoldersWithTheirBytes) {
     EXPECT_EQ(sandbox.Files(L"out/pkg"),
               (std::vector<std::wstring>{L"Report.txt", L"Update.up", L"Velkast.exe", L"docs/新機能.txt",
                                          L"files/data/constellations/ja.dat", L"files/data/empty.dat",
-                                         L"files/viewer.exe", L"plugins/comet.dll"}));
+                                         L"files/viewer.exe", L"plugins/comet.dll", L"velkast-pack.txt"}));
     EXPECT_EQ(sandbox.Read(L"out/pkg/Velkast.exe"), Sandbox::kProgram);
+    EXPECT_EQ(sandbox.Read(L"out/pkg/velkast-pack.txt"), MarkerText());
     const std::pair<const wchar_t*, const wchar_t*> copies[] = {
         {L"out/pkg/Report.txt", L"texts/Report.txt"},
         {L"out/pkg/docs/新機能.txt", L"texts/docs/新機能.txt"},
@@ -241,10 +276,15 @@ TEST(PackLayout, FilesUnderTheirFoldersWithTheirBytes) {
     };
     for (const auto& [copy, source] : copies) {
         EXPECT_EQ(sandbox.Read(copy), sandbox.Read(source)) << Utf8(copy);
+        EXPECT_EQ(std::filesystem::last_write_time(sandbox.Path(copy)),
+                  std::filesystem::last_write_time(sandbox.Path(source)))
+            << Utf8(copy);
     }
+    EXPECT_EQ(std::filesystem::last_write_time(sandbox.Path(L"out/pkg/Velkast.exe")),
+              std::filesystem::last_write_time(sandbox.Path(L"tool/Velkast.exe")));
     // Nothing is left beside the package.
-    EXPECT_EQ(sandbox.Files(L"out").size(), 8u);
-    EXPECT_NE(result.out.find(L"wrote " + sandbox.Text(L"out/pkg") + L": 8 files, "), std::wstring::npos)
+    EXPECT_EQ(sandbox.Files(L"out").size(), 9u);
+    EXPECT_NE(result.out.find(L"wrote " + sandbox.Text(L"out/pkg") + L": 9 files, "), std::wstring::npos)
         << Utf8(result.out);
 }
 

@@ -10,6 +10,7 @@
 #include "core/paths/PathText.h"
 #include "core/script/ScriptWords.h"
 #include "tools/pack/PackDescription.h"
+#include "tools/pack/PackOutput.h"
 #include "tools/pack/PackPlan.h"
 #include "tools/pack/PackText.h"
 #include "tools/pack/PackVerdict.h"
@@ -19,9 +20,6 @@ namespace fs = std::filesystem;
 
 namespace velkast::pack {
 namespace {
-
-constexpr wchar_t kStagingSuffix[] = L".velkast-tmp";
-constexpr wchar_t kOldSuffix[] = L".velkast-old";
 
 const wchar_t kUsage[] =
     L"usage: velkast-pack [DESCRIPTION] --output FOLDER [options]\n"
@@ -36,8 +34,10 @@ const wchar_t kUsage[] =
     L"  --root-length N            characters of the install root to assume for long paths (default 64)\n"
     L"  --package-folder-length N  characters of the folder the package is unpacked into on the user's\n"
     L"                             machine, to assume for long paths (default 100)\n"
+    L"  --include-all              pack also what is never part of an application (.git/, .svn/,\n"
+    L"                             Thumbs.db, desktop.ini, .DS_Store, ~$*), which is left out by default\n"
     L"The package, replacing or adding to the description's [package] and [postprocess]:\n"
-    L"  --title TEXT  --launch DOCUMENT  --include FOLDER  --post-process ITEM\n"
+    L"  --title TEXT  --launch DOCUMENT  --include FOLDER  --exclude PATTERN  --post-process ITEM\n"
     L"One block, replacing the values of the description's only block, or making it:\n"
     L"  --key KEY  --check LIST  --mode required|exclusive|optional|N  --message TEXT\n"
     L"  --folder PACKAGE-FOLDER  --source FOLDER\n"
@@ -72,18 +72,6 @@ fs::path FolderPath(const fs::path& path) {
     return absolute.make_preferred();
 }
 
-bool IsWithin(const fs::path& inner, const fs::path& outer) {
-    const fs::path relative = inner.lexically_relative(outer);
-    return !relative.empty() && *relative.begin() != "..";
-}
-
-std::wstring Replaced(std::wstring text, const std::wstring& from, const std::wstring& to) {
-    for (std::size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 struct Arguments {
     std::optional<std::wstring> description;
     std::optional<std::wstring> output;
@@ -92,8 +80,10 @@ struct Arguments {
     std::size_t rootLength = kDefaultRootLength;
     std::size_t packageFolderLength = kDefaultPackageFolderLength;
     bool replace = false;
+    bool includeAll = false;
     std::optional<Value> title, launch, item;
     std::vector<Value> includes;
+    std::vector<Value> excludes;
     BlockDescription block;
 };
 
@@ -137,6 +127,7 @@ front::Option DescriptionValue(const std::wstring& name, std::optional<Value>& s
 std::vector<front::Option> Options(Arguments& arguments, const fs::path& here) {
     std::vector<front::Option> options = {
         front::Flag({L"--replace"}, [&arguments] { arguments.replace = true; }),
+        front::Flag({L"--include-all"}, [&arguments] { arguments.includeAll = true; }),
         NotEmpty({L"--output", L"-o"}, Into(arguments.output)),
         NotEmpty({L"--velkast"}, Into(arguments.velkast)),
         NotEmpty({L"--installdir"},
@@ -147,6 +138,11 @@ std::vector<front::Option> Options(Arguments& arguments, const fs::path& here) {
         NotEmpty({L"--include"},
                  [&arguments, here](const std::wstring& value) {
                      arguments.includes.push_back(Value{value, Origin{L"--include"}, here});
+                     return front::Problem();
+                 }),
+        NotEmpty({L"--exclude"},
+                 [&arguments, here](const std::wstring& value) {
+                     arguments.excludes.push_back(Value{value, Origin{L"--exclude"}, here});
                      return front::Problem();
                  }),
         NotEmpty({L"--root-length"},
@@ -177,83 +173,6 @@ std::vector<front::Option> Options(Arguments& arguments, const fs::path& here) {
             DescriptionValue(L"--" + std::wstring(field.key), arguments.block.*field.value, here));
     }
     return options;
-}
-
-// Everything of the package but Update.up, then Update.up.
-bool WritePackage(const PackPlan& plan, const fs::path& folder, Report& report) {
-    std::error_code error;
-    for (const PackageFile& file : plan.files) {
-        const fs::path target = folder / PathOf(Replaced(file.name, L"\\", L"/"));
-        fs::create_directories(target.parent_path(), error);
-        if (!error) {
-            fs::copy_file(file.source, target, fs::copy_options::overwrite_existing, error);
-        }
-        if (!error) {
-            // A read-only source stays removable in the package.
-            fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, error);
-        }
-        if (error) {
-            report.Error(TextOf(file.source),
-                         L"cannot be copied to " + TextOf(target) + L": " + Wide(error.message()));
-            return false;
-        }
-    }
-    const fs::path script = folder / kScriptFileName;
-    std::ofstream out(script, std::ios::binary);
-    out.write(plan.script.data(), static_cast<std::streamsize>(plan.script.size()));
-    out.close();
-    if (!out) {
-        report.Error(TextOf(script), L"cannot be written");
-        return false;
-    }
-    return true;
-}
-
-// What an interrupted run left beside the target: a folder being written is
-// removed; a package set aside while the new one took its place is put back
-// unless the new one is there.
-void Recover(const fs::path& target, const fs::path& staging, const fs::path& old, std::wstring& out) {
-    std::error_code error;
-    if (fs::exists(staging, error)) {
-        fs::remove_all(staging, error);
-        out += L"removed " + TextOf(staging) + L", left by an interrupted run\n";
-    }
-    if (fs::exists(old, error)) {
-        if (fs::exists(target, error)) {
-            fs::remove_all(old, error);
-        } else {
-            fs::rename(old, target, error);
-            out += L"put back " + TextOf(target) + L", set aside by an interrupted run\n";
-        }
-    }
-}
-
-bool MoveIntoPlace(const fs::path& staging, const fs::path& target, const fs::path& old, Report& report) {
-    std::error_code error;
-    const bool replacing = fs::exists(target, error);
-    if (replacing) {
-        fs::rename(target, old, error);
-        if (error) {
-            report.Error(TextOf(target), L"cannot be set aside to be replaced: " + Wide(error.message()));
-            return false;
-        }
-    }
-    fs::rename(staging, target, error);
-    if (error) {
-        report.Error(TextOf(target), L"cannot be put in place: " + Wide(error.message()));
-        std::error_code ignored;
-        if (replacing) {
-            fs::rename(old, target, ignored);
-        }
-        return false;
-    }
-    if (replacing) {
-        fs::remove_all(old, error);
-        if (error) {
-            report.Warning(TextOf(old), L"the replaced package cannot be removed: " + Wide(error.message()));
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -307,6 +226,9 @@ CommandResult RunPackCommand(const std::vector<std::wstring>& args, const fs::pa
             report.Error(*arguments.description, L"cannot be read");
             return CommandResult{kRefused, L"", report.Text()};
         }
+        if (!IsUtf8Description(bytes, *arguments.description, report)) {
+            return CommandResult{kRefused, L"", report.Text() + L"velkast-pack: nothing written\n"};
+        }
         description =
             ParseDescription(bytes, *arguments.description, fs::absolute(file).parent_path(), report);
     }
@@ -321,6 +243,8 @@ CommandResult RunPackCommand(const std::vector<std::wstring>& args, const fs::pa
     }
     description.includes.insert(description.includes.end(), arguments.includes.begin(),
                                 arguments.includes.end());
+    description.excludes.insert(description.excludes.end(), arguments.excludes.begin(),
+                                arguments.excludes.end());
     ApplyOverrides(description, arguments.block, report);
 
     PackOptions options;
@@ -330,26 +254,23 @@ CommandResult RunPackCommand(const std::vector<std::wstring>& args, const fs::pa
             .make_preferred();
     options.rootLength = arguments.rootLength;
     options.packageFolderLength = arguments.packageFolderLength;
+    options.includeAll = arguments.includeAll;
     const PackPlan plan = PlanPackage(description, options, report);
 
     CommandResult result;
-    const fs::path staging = target.parent_path() / PathOf(TextOf(target.filename()) + kStagingSuffix);
-    const fs::path old = target.parent_path() / PathOf(TextOf(target.filename()) + kOldSuffix);
-    Recover(target, staging, old, result.out);
-    for (const fs::path& source : plan.sourceFolders) {
-        if (IsWithin(target, source) || IsWithin(source, target) || target == source) {
-            report.Error(TextOf(target), L"the package folder and the folder " + TextOf(source) +
-                                             L", whose files it takes, lie one inside the other");
-        }
+    const OutputFolders folders = OutputFoldersOf(target);
+    Recover(folders, report);
+    std::vector<KeptFolder> kept = {{FolderPath(fs::current_path()), L"the current folder"}};
+    if (arguments.description) {
+        kept.push_back({FolderPath(fs::absolute(PathOf(*arguments.description)).parent_path()),
+                        L"the folder of the description"});
     }
+    CheckOutputFolder(folders, arguments.replace, plan.sourceFolders, kept, report);
     std::error_code error;
-    if (fs::exists(target, error) && !fs::is_directory(target, error)) {
-        report.Error(TextOf(target), L"exists and is not a folder");
-    } else if (fs::exists(target, error) && !arguments.replace) {
-        report.Error(TextOf(target), L"exists: give --replace to replace it");
-    }
     const auto refused = [&]() {
-        fs::remove_all(staging, error);
+        if (IsPackageFolder(folders.staging)) {
+            fs::remove_all(folders.staging, error);
+        }
         result.status = kRefused;
         result.err = report.Text() + L"velkast-pack: nothing written\n";
         return result;
@@ -358,22 +279,24 @@ CommandResult RunPackCommand(const std::vector<std::wstring>& args, const fs::pa
         return refused();
     }
 
-    fs::create_directories(staging, error);
+    fs::create_directories(folders.staging, error);
     if (error) {
-        report.Error(TextOf(staging), L"cannot be made: " + Wide(error.message()));
+        report.Error(TextOf(folders.staging), L"cannot be made: " + Wide(error.message()));
         return refused();
     }
-    if (!WritePackage(plan, staging, report)) {
+    if (!WritePackage(plan, folders.staging, report)) {
         return refused();
     }
-    const Verdict verdict = CheckPackage(staging, target, arguments.installDirs, arguments.rootLength);
-    result.out += verdict.assumed + verdict.plan;
+    const Verdict verdict =
+        CheckPackage(folders.staging, target, arguments.installDirs, arguments.rootLength);
+    result.out += UpdaterLine(options.velkast, plan.program) + verdict.assumed + verdict.plan;
+    report.Checked(verdict.diagnostics);
     if (verdict.status != 0 && verdict.status != 1) {
         report.Error(TextOf(target / kScriptFileName),
-                     L"the updater would refuse this package, as the checker's report above says");
+                     L"the updater would refuse this package, as the checker's error above says");
         return refused();
     }
-    if (!MoveIntoPlace(staging, target, old, report)) {
+    if (!MoveIntoPlace(folders, report)) {
         return refused();
     }
     std::uintmax_t bytes = 0;
@@ -381,10 +304,10 @@ CommandResult RunPackCommand(const std::vector<std::wstring>& args, const fs::pa
         const std::uintmax_t size = fs::file_size(file.source, error);
         bytes += error ? 0 : size;
     }
-    result.out += L"wrote " + TextOf(target) + L": " + std::to_wstring(plan.files.size() + 1) + L" files, " +
-                  std::to_wstring(bytes + plan.script.size()) + L" bytes; Update.up has " +
-                  std::to_wstring(plan.blocks) + L" blocks and " + std::to_wstring(plan.fileLines) +
-                  L" file lines\n";
+    result.out += L"wrote " + TextOf(target) + L": " + std::to_wstring(plan.files.size() + 2) + L" files, " +
+                  std::to_wstring(bytes + plan.script.size() + MarkerText().size()) +
+                  L" bytes; Update.up has " + std::to_wstring(plan.blocks) + L" blocks and " +
+                  std::to_wstring(plan.fileLines) + L" file lines\n";
     result.err = report.Text();
     result.status = report.Count(Severity::Warning) > 0 ? 1 : verdict.status;
     return result;

@@ -1,8 +1,10 @@
 #include "tools/pack/PackDescription.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/script/ScriptWords.h"
+#include "tools/front/Utf8.h"
 #include "tools/pack/PackText.h"
 
 namespace velkast::pack {
@@ -38,7 +40,37 @@ bool Store(std::optional<Value>& slot,
     return true;
 }
 
+// Where a value holds what reads as a comment after it: ";" or "#" after a
+// blank, as other formats allow; here it is part of the value.
+std::size_t CommentAfterValue(const std::wstring& text) {
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        if ((text[at] == L';' || text[at] == L'#') && (text[at - 1] == L' ' || text[at - 1] == L'\t')) {
+            return at;
+        }
+    }
+    return std::wstring::npos;
+}
+
 }  // namespace
+
+bool IsUtf8Description(const std::string& bytes, const std::wstring& file, Report& report) {
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) {
+        report.Error(file, L"the description is UTF-16: save it as UTF-8");
+        return false;
+    }
+    std::uint32_t number = 1;
+    for (std::size_t begin = 0; begin < bytes.size(); ++number) {
+        const std::size_t end = std::min(bytes.find('\n', begin), bytes.size());
+        if (!front::IsUtf8(std::string_view(bytes).substr(begin, end - begin))) {
+            report.Error(Origin{file, number},
+                         L"the description is not UTF-8: this line holds bytes that UTF-8 has not, as a text "
+                         L"saved in Shift-JIS has; save the description as UTF-8");
+            return false;
+        }
+        begin = end + 1;
+    }
+    return true;
+}
 
 PackageDescription ParseDescription(const std::string& bytes,
                                     const std::wstring& file,
@@ -98,6 +130,15 @@ PackageDescription ParseDescription(const std::string& bytes,
         }
         const std::wstring key = Trimmed(line.substr(0, equals));
         Value value{Trimmed(line.substr(equals + 1)), origin, base};
+        if (const std::size_t at = CommentAfterValue(value.text);
+            at != std::wstring::npos && key != L"comment") {
+            report.Error(origin,
+                         L"the value of " + OneLineQuoted(key) + L", " + OneLineQuoted(value.text) +
+                             L", holds \"" + value.text[at] +
+                             L"\" after a blank: a comment stands only on a line of its own, and here "
+                             L"it would be part of the value; move it to a line of its own");
+            continue;
+        }
         const auto unknown = [&](const wchar_t* keys) {
             report.Error(origin, L"unknown key " + OneLineQuoted(key) + L" here: this section takes " + keys);
         };
@@ -114,10 +155,14 @@ PackageDescription ParseDescription(const std::string& bytes,
                     description.includes.push_back(std::move(value));
                 } else if (key == L"include") {
                     report.Error(origin, L"\"include\" needs a value");
+                } else if (key == L"exclude" && !value.text.empty()) {
+                    description.excludes.push_back(std::move(value));
+                } else if (key == L"exclude") {
+                    report.Error(origin, L"\"exclude\" needs a value");
                 } else if (key == L"comment") {
                     description.comments.push_back(std::move(value));
                 } else {
-                    unknown(L"title, launch, include and comment");
+                    unknown(L"title, launch, include, exclude and comment");
                 }
                 break;
             case Section::Block: {

@@ -6,6 +6,7 @@
 //   title = 更新のご案内
 //   launch = 更新のご案内.txt
 //   include = texts
+//   exclude = *.bak       files and folders to leave out, repeated
 //   [block]                one parameter block each
 //   key = Software\Hoshizora\Viewer
 //   check = 1,viewer.exe,data
@@ -54,11 +55,17 @@ struct PackageDescription {
     std::optional<Value> title;
     std::optional<Value> launch;
     std::vector<Value> includes;
+    std::vector<Value> excludes;  // patterns of files and folders to leave out
     std::vector<Value> comments;
     std::optional<Value> item;  // the post-process item
     std::vector<Value> itemComments;
     std::vector<BlockDescription> blocks;
 };
+
+// True when the description's bytes are UTF-8 text; otherwise false, with
+// the first line that is not reported (a description saved in Shift-JIS, or
+// UTF-16).
+bool IsUtf8Description(const std::string& bytes, const std::wstring& file, Report& report);
 
 // Reads the description's text (UTF-8, a byte order mark allowed); the
 // origins name the file as given.

@@ -1,7 +1,6 @@
 #include "tools/pack/PackPlan.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -11,7 +10,9 @@
 #include "core/script/ScriptWords.h"
 #include "core/script/CheckList.h"
 #include "core/script/LaunchLine.h"
+#include "tools/pack/PackBlockValues.h"
 #include "tools/pack/PackLayout.h"
+#include "tools/pack/PackOutput.h"
 #include "tools/pack/PackText.h"
 #include "tools/pack/PackTree.h"
 
@@ -25,7 +26,7 @@ constexpr wchar_t kDefaultTitle[] = L"Update";
 constexpr wchar_t kNoMessage[] = L"-";
 
 fs::path Resolved(const Value& value) {
-    const fs::path path = PathOf(value.text);
+    const fs::path path = LocalPathOf(value.text);
     return (path.is_absolute() ? path : value.base / path).lexically_normal().make_preferred();
 }
 
@@ -42,20 +43,21 @@ bool CheckLine(const std::wstring& line,
     return true;
 }
 
-bool LooksLikeProgram(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    char head[2] = {};
-    return file.read(head, 2) && head[0] == 'M' && head[1] == 'Z';
-}
-
 class Planner {
 public:
     Planner(const PackageDescription& description, const PackOptions& options, Report& report)
-        : description_(description), options_(options), report_(report) {}
+        : description_(description), options_(options), report_(report) {
+        std::vector<std::wstring> patterns;
+        for (const Value& exclude : description.excludes) {
+            patterns.push_back(exclude.text);
+        }
+        exclusions_ = Exclusions(!options.includeAll, patterns);
+    }
 
     PackPlan Run() {
         Program();
         layout_.Add({kScriptFileName}, fs::path(), TextOf(options_.velkast), report_);
+        layout_.Add({kMarkerFileName}, fs::path(), TextOf(options_.velkast), report_);
         for (const Value& include : description_.includes) {
             Include(include);
         }
@@ -97,10 +99,10 @@ public:
         lines.insert(lines.end(), blockLines.begin(), blockLines.end());
 
         if (!layout_.HasFile({kReportFileName})) {
-            report_.Warning(
-                description_.origin,
-                L"the package has no Report.txt: the updater opens it when 終了 (Exit) is pressed "
-                L"after a copy");
+            // A package without it is complete: the updater then opens nothing at Exit.
+            report_.Note(description_.origin,
+                         L"the package has no Report.txt: the updater opens it when 終了 (Exit) is "
+                         L"pressed after a copy, and nothing without it");
         }
         for (const std::wstring& line : lines) {
             plan_.scriptText += line + L"\r\n";
@@ -123,20 +125,15 @@ public:
 
 private:
     void Program() {
-        const std::wstring where = TextOf(options_.velkast);
-        std::error_code error;
-        if (!fs::is_regular_file(options_.velkast, error)) {
-            report_.Error(where, L"no such program file: give the updater's Velkast.exe with --velkast PATH");
-        } else if (!LooksLikeProgram(options_.velkast)) {
-            report_.Error(where, L"is not a Windows program file");
-        }
-        layout_.Add({kProgramName}, options_.velkast, where, report_);
+        plan_.program = CheckUpdaterProgram(options_.velkast, report_);
+        layout_.Add({kProgramName}, options_.velkast, TextOf(options_.velkast), report_);
     }
 
     void Include(const Value& include) {
         const fs::path root = Resolved(include);
         plan_.sourceFolders.push_back(root);
-        const Tree tree = ListTree(root, report_);
+        const Tree tree = ListTree(root, report_, exclusions_);
+        NoteLeftOut(root, tree, report_);
         for (const TreeFile& file : tree.files) {
             if (Names(file)) {
                 layout_.Add(file.names, file.path, TextOf(file.path), report_);
@@ -225,9 +222,9 @@ private:
         lines.push_back(block.key ? block.key->text : L"");
         plan_.keys.push_back(lines.back());
 
-        const Value check = block.check.value_or(Value{kNoCheckList, block.origin, fs::path()});
-        CheckLine(check.text, L"the check list", check.origin.Text(), report_);
-        lines.push_back(check.text);
+        lines.push_back(CheckListLine(block.check));
+        CheckLine(lines.back(), L"the check list",
+                  block.check ? block.check->origin.Text() : block.origin.Text(), report_);
 
         std::optional<std::wstring> mode;
         if (!block.mode) {
@@ -238,6 +235,7 @@ private:
                                                   L"from 0 to 255");
         }
         lines.push_back(mode.value_or(L"0"));
+        CheckCheckList(block, mode, report_);
 
         if (!block.message && mode == std::to_wstring(kRootRequired)) {
             report_.Error(block.origin,
@@ -271,6 +269,7 @@ private:
         if (!CheckLine(key.text, L"the registry key", key.origin.Text(), report_)) {
             return;
         }
+        CheckRegistryKey(key, report_);
         if (HiveNamedIn(key.text)) {
             report_.Error(key.origin, L"the registry key " + OneLineQuoted(key.text) +
                                           L" names its hive: the updater looks under HKEY_CURRENT_USER and "
@@ -284,7 +283,8 @@ private:
                std::vector<std::wstring>& lines) {
         const fs::path root = Resolved(source);
         plan_.sourceFolders.push_back(root);
-        const Tree tree = ListTree(root, report_);
+        const Tree tree = ListTree(root, report_, exclusions_);
+        NoteLeftOut(root, tree, report_);
         for (const fs::path& empty : tree.emptyFolders) {
             report_.Warning(TextOf(empty),
                             L"an empty folder: a script names files only, so the update cannot "
@@ -347,6 +347,7 @@ private:
     const PackOptions& options_;
     Report& report_;
     Layout layout_;
+    Exclusions exclusions_;
     PackPlan plan_;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/pack/PackDescription.h"
+#include "tools/pack/PackProgram.h"
 #include "tools/pack/PackReport.h"
 
 namespace velkast::pack {
@@ -27,6 +28,7 @@ struct PackOptions {
     std::filesystem::path velkast;  // the program file to ship
     std::size_t rootLength = kDefaultRootLength;
     std::size_t packageFolderLength = kDefaultPackageFolderLength;
+    bool includeAll = false;  // no built-in exclusions
 };
 
 struct PackageFile {
@@ -42,6 +44,7 @@ struct PackPlan {
     std::size_t blocks = 0;
     std::vector<std::wstring> keys;                    // of the blocks, in their order
     std::vector<std::filesystem::path> sourceFolders;  // the folders that files are taken from
+    ProgramFile program;                               // the updater to ship
 };
 
 // The plan of the package; the report says why it cannot be made, if so.

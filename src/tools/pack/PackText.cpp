@@ -9,6 +9,7 @@
 #include "core/platform/Platform.h"
 #include "core/text/TextLine.h"
 #include "tools/front/Utf8.h"
+#include "tools/pack/PackCharacterForms.h"
 
 namespace velkast::pack {
 namespace {
@@ -42,7 +43,15 @@ std::wstring Unrepresentable(const std::wstring& text) {
     if (found.size() > kShownMax) {
         list += L" and " + std::to_wstring(found.size() - kShownMax) + L" more";
     }
-    return list;
+    std::wstring instead;
+    for (std::size_t i = 0; i < found.size() && i < kShownMax; ++i) {
+        if (const std::optional<char32_t> substitute = CodePage932Substitute(found[i].code)) {
+            instead += (instead.empty() ? L": write " : L", ") +
+                       OneLineQuoted(std::wstring(1, static_cast<wchar_t>(*substitute))) + L" (" +
+                       CodePoint(*substitute) + L") for " + OneLineQuoted(found[i].units);
+        }
+    }
+    return list + instead;
 }
 
 }  // namespace
@@ -179,6 +188,12 @@ std::wstring Wide(const std::string& utf8) {
 std::filesystem::path PathOf(const std::wstring& text) {
     const std::string utf8 = Utf8(text);
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::filesystem::path LocalPathOf(const std::wstring& text) {
+    std::wstring separated = text;
+    std::replace(separated.begin(), separated.end(), L'\\', L'/');
+    return PathOf(separated).make_preferred();
 }
 
 std::wstring TextOf(const std::filesystem::path& path) {

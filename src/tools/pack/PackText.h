@@ -40,6 +40,10 @@ std::wstring Wide(const std::string& utf8);
 
 // File system paths and their text, whatever the build's native form.
 std::filesystem::path PathOf(const std::wstring& text);
+// A path of the local disk as a description names it: "\" and "/" both
+// separate names on every build, so that a description means the same on
+// Linux as on Windows.
+std::filesystem::path LocalPathOf(const std::wstring& text);
 std::wstring TextOf(const std::filesystem::path& path);
 
 }  // namespace velkast::pack

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/pack/PackExclusions.h"
 #include "tools/pack/PackReport.h"
 
 namespace velkast::pack {
@@ -17,15 +18,26 @@ struct TreeFile {
     std::filesystem::path path;       // where it is
 };
 
+// A file or folder that an exclusion left out.
+struct LeftOut {
+    std::wstring name;  // below the root, with backslashes; a folder's ends in one
+    bool builtIn = false;
+};
+
 struct Tree {
     std::vector<TreeFile> files;
     // Folders without a file anywhere below them (the root included).
     std::vector<std::filesystem::path> emptyFolders;
+    std::vector<LeftOut> leftOut;
 };
 
-// The tree below the folder. What cannot be listed, a link to a folder and
-// anything that is neither a file nor a folder are reported as errors.
-Tree ListTree(const std::filesystem::path& root, Report& report);
+// The tree below the folder, less what the exclusions leave out. What cannot
+// be listed, a link to a folder and anything that is neither a file nor a
+// folder are reported as errors.
+Tree ListTree(const std::filesystem::path& root, Report& report, const Exclusions& exclusions = Exclusions());
+
+// A note of what the tree left out, if anything, at its root.
+void NoteLeftOut(const std::filesystem::path& root, const Tree& tree, Report& report);
 
 // The names joined with backslashes.
 std::wstring Joined(const std::vector<std::wstring>& names);

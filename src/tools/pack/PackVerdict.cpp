@@ -153,7 +153,18 @@ Verdict CheckPackage(const std::filesystem::path& written,
     const check::CheckReport report = host->ReadFile(TextOf(written / kScriptFileName), bytes, reason)
                                           ? check::CheckScript(bytes, scriptName, programFolder, system)
                                           : check::UnreadableScript(scriptName, reason);
-    return Verdict{report.ExitStatus(), check::FormatText(report), system.AssumedRoots()};
+    // The checker's text in two: its plan alone, for standard output, and its
+    // diagnostics alone, which velkast-pack writes with its own messages. The
+    // verdict is velkast-pack's to say.
+    check::CheckReport plan = report;
+    plan.diagnostics.clear();
+    plan.accepted = false;
+    plan.refusal.reset();
+    check::CheckReport diagnostics = plan;
+    diagnostics.launch.reset();
+    diagnostics.diagnostics = report.diagnostics;
+    return Verdict{report.ExitStatus(), check::FormatText(plan), check::FormatText(diagnostics),
+                   system.AssumedRoots()};
 }
 
 }  // namespace velkast::pack

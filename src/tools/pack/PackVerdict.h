@@ -12,9 +12,10 @@
 namespace velkast::pack {
 
 struct Verdict {
-    int status = 0;        // velkast-check's: 0 or 1 accepted, 2 refused, 64 usage error
-    std::wstring plan;     // its report
-    std::wstring assumed;  // the install roots assumed, one a line
+    int status = 0;            // velkast-check's: 0 or 1 accepted, 2 refused, 64 usage error
+    std::wstring plan;         // its report's plan, for standard output
+    std::wstring diagnostics;  // its diagnostics, for standard error
+    std::wstring assumed;      // the install roots assumed, one a line
 };
 
 // velkast-check's complaint about the "KEY=FOLDER" texts, or none when it

@@ -97,7 +97,10 @@ std::optional<std::string> ManifestPathKey(std::string_view utf8Path) {
     }
     std::string key;
     for (const std::string& name : names) {
-        key += (key.empty() ? "" : "/") + name;
+        if (!key.empty()) {
+            key.push_back('/');
+        }
+        key += name;
     }
     for (char& c : key) {
         c = AsciiLower(c);
@@ -174,7 +177,12 @@ std::string ManifestLine(const Sha256Digest& digest, std::wstring_view relativeP
             path.push_back(c);
         }
     }
-    return (escaped ? "\\" : "") + DigestHex<char>(digest) + "  " + path + "\n";
+    std::string line = escaped ? "\\" : "";
+    line += DigestHex<char>(digest);
+    line += "  ";
+    line += path;
+    line.push_back('\n');
+    return line;
 }
 
 ManifestReading ReadManifest(const std::wstring& path, std::string_view bytes) {

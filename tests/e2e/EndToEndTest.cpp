@@ -1039,8 +1039,9 @@ TEST_F(EndToEndCopy, PassiveStartsAndEndsByItself) {
                                 }));
 }
 
-// Every way an unattended run ends without the update: its exit code and
-// its log lines, and never a box (nor, in a quiet run, any window).
+// Every way an unattended run ends short of its whole work (without the
+// update, or without its post-process item): its exit code and its log
+// lines, and never a box (nor, in a quiet run, any window).
 struct UnattendedEnd {
     const char* name;
     std::wstring switches;  // /log with the log file follows
@@ -1170,6 +1171,52 @@ const UnattendedEnd kUnattendedEnds[] = {
                 L"finished: the copy failed, exit code 27"}},
 };
 
+// The manifest lists the contents "abc", as sha256sum writes it.
+const std::string kAbcManifest =
+    "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  files/app.exe\n";
+
+const UnattendedEnd kPackageEnds[] = {
+    {.name = "FileChangedAfterThePackageWasMade",
+     .switches = L"/quiet",
+     .script = kOneFile + L"app.exe\r\n",
+     .files = {{L"files\\app.exe", "abd"}, {L"Update.sha256", kAbcManifest}},
+     .installFiles = {{L"app.exe", "old app"}},
+     .exitCode = 32,
+     .events = {L"manifest: {PROGRAM}Update.sha256, 1 files listed",
+                L"plan: line 8: {PROGRAM}files\\app.exe differs from the manifest: expected sha256 "
+                L"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad, actual "
+                L"a52d159f262b2c6ddb724a61840befc36eb30c88877a4030b65cbe86298449c9",
+                L"box \"ファイル破損エラー\", not shown: 更新ファイルが壊れているか、変更されています。 | "
+                L"{PROGRAM}files\\app.exe | 更新ファイルをもう一度入手してから実行してください。",
+                L"plan refused at line 8: the package is damaged or altered",
+                L"finished: the package is damaged: nothing was copied, exit code 32"}},
+    {.name = "ManifestThatIsNoManifestInAPassiveRun",
+     .switches = L"/passive",
+     .script = kOneFile + L"app.exe\r\n",
+     .files = {{L"files\\app.exe", "abc"}, {L"Update.sha256", "<html>404 Not Found</html>\n"}},
+     .installFiles = {{L"app.exe", "old app"}},
+     .exitCode = 32,
+     .events =
+         {L"plan: the manifest {PROGRAM}Update.sha256 cannot be read as a manifest: line 1 is not a line "
+          L"of sha256sum: 64 hexadecimal digits, a space, a space or \"*\" and the file's path",
+          L"box \"ファイル破損エラー\", not shown: 更新ファイルが壊れているか、変更されています。 | "
+          L"{PROGRAM}Update.sha256 | 更新ファイルをもう一度入手してから実行してください。",
+          L"plan refused at line 1: the package is damaged or altered",
+          L"finished: the package is damaged: nothing was copied, exit code 32"}},
+    // Named after the last file line, the program is not looked for before
+    // the copy; the shell is asked for no box of its own.
+    {.name = "PostProcessProgramCannotStart",
+     .switches = L"/quiet",
+     .script = kOneFile + L"app.exe\r\n[SetPostProc]\r\n%Root%\\gone.exe\r\n",
+     .files = {{L"files\\app.exe", "abc"}},
+     .exitCode = 31,
+     .events =
+         {L"copy finished: 1 of 1 files, 3 bytes", L"starting the post-process program {PROGRAM}gone.exe",
+          L"the post-process item {PROGRAM}gone.exe could not be started: error 2: {TEXT2}",
+          L"not opened (quiet run): {PROGRAM}Report.txt",
+          L"finished: the update was copied, but the post-process item could not be started, exit code 31"}},
+};
+
 class UnattendedEnds : public Unattended, public ::testing::WithParamInterface<UnattendedEnd> {};
 
 TEST_P(UnattendedEnds, GiveTheirExitCodeAndLogLinesWithoutABox) {
@@ -1226,6 +1273,9 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd,
                          UnattendedEnds,
                          ::testing::ValuesIn(kUnattendedEnds),
                          [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Package, UnattendedEnds, ::testing::ValuesIn(kPackageEnds), [](const auto& test) {
+    return std::string(test.param.name);
+});
 
 // A quiet run on a drive without room: nobody waits at the box, which is
 // logged and counts as Cancel; nothing is copied, and the code says why.

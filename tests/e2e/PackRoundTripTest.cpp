@@ -3,7 +3,9 @@
 // with the Velkast.exe that lies beside it, and Velkast.exe, run from the
 // package as a person runs it, installs it over the old version. Afterwards
 // each installed folder holds exactly the new version's tree, byte for byte,
-// and the files of the old version that the new one does not replace.
+// and the files of the old version that the new one does not replace. The
+// package's manifest is checked on the way; with one byte changed, the same
+// package is refused before anything is copied.
 
 #include <windows.h>
 
@@ -22,6 +24,7 @@
 #include "resource.h"
 #include "support/win32/RegistryKey.h"
 #include "support/win32/TempFolder.h"
+#include "support/win32/UnixProgram.h"
 
 #ifndef VELKAST_PACK_RELATIVE_PATH
 #error "the build passes the path of velkast-pack.exe relative to the test"
@@ -180,6 +183,9 @@ TEST(PackRoundTrip, InstalledFoldersHoldTheNewVersionsTrees) {
     ASSERT_TRUE(packed);
     ASSERT_EQ(packed->exitCode, 0u) << packed->output;
     ASSERT_EQ(ReadBytes(package + L"\\Velkast.exe"), ReadBytes(VelkastExePath()));
+    // velkast-pack does not write the manifest yet: sha256sum writes it, as
+    // a publisher could by hand.
+    ASSERT_TRUE(velkast::testing::WriteManifestWithSha256sum(package));
 
     // Installing.
     VelkastProcess process(
@@ -215,6 +221,26 @@ TEST(PackRoundTrip, InstalledFoldersHoldTheNewVersionsTrees) {
         EXPECT_NE(opened[i].commandLine.find(L"\"" + package + documents[i] + L"\""), std::wstring::npos)
             << opened[i].commandLine;
     }
+
+    // One byte of the plug-in changed: the box of a damaged package, and
+    // nothing copied.
+    const std::wstring comet = package + L"\\plugins\\comet.dll";
+    std::string changed = ReadBytes(comet);
+    changed[changed.size() / 2] = static_cast<char>(changed[changed.size() / 2] ^ 0x20);
+    WriteBytes(comet, changed);
+    WriteBytes(plugins + L"comet.dll", "comet 2.1");
+    const std::map<std::wstring, std::string> before = Tree(viewer);
+    VelkastProcess refused(
+        VelkastProcess::Options{package + L"\\Velkast.exe", package + L"\\", std::nullopt});
+    ASSERT_TRUE(refused.started()) << refused.error();
+    const MessageBoxView box = WaitForMessageBox(refused);
+    EXPECT_EQ(box.caption, L"ファイル破損エラー");
+    EXPECT_EQ(box.text, L"更新ファイルが壊れているか、変更されています。\n\n" + comet +
+                            L"\n\n更新ファイルをもう一度入手してから実行してください。");
+    EXPECT_NE(box.icon, BoxIcon::None);
+    Press(box.window, IDOK);
+    EXPECT_EQ(refused.WaitForExit(), std::optional<DWORD>(0));
+    EXPECT_EQ(Tree(viewer), before);
 }
 
 }  // namespace

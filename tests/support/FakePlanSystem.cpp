@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "core/script/UpdaterBoxes.h"
+
 namespace velkast::testing {
 
 std::ostream& operator<<(std::ostream& os, const Box& box) {
@@ -38,6 +40,23 @@ FileOpening FakePlanSystem::OpenForReadSize(const std::wstring& path) {
         return FileOpening{std::nullopt, 2, L"not in the table"};
     }
     return FileOpening{found->second, 0, L""};
+}
+
+FileDigest FakePlanSystem::OpenForReadDigest(const std::wstring& path) {
+    FileDigest read{OpenForReadSize(path), std::nullopt};
+    hashed.push_back(path);
+    if (read.opening.size) {
+        const auto found = digests.find(path);
+        if (found == digests.end()) {
+            return FileDigest{FileOpening{std::nullopt, 23, L"cannot be read"}, std::nullopt};
+        }
+        read.digest = found->second;
+    }
+    return read;
+}
+
+void FakePlanSystem::ShowDamagedPackage(const std::wstring& text) {
+    boxes.push_back(Box{kDamagedPackageCaption, text});
 }
 
 void FakePlanSystem::ShowOpenFailure(const std::wstring& path, const FileOpening&) {

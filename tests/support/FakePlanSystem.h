@@ -1,7 +1,8 @@
 #pragma once
 // A plan builder's system and voice, made of tables: registry values, files
-// with their sizes, folders. Every box shown is recorded in order, the
-// system's box about a file that cannot be opened among them.
+// with their sizes and the digests of their contents, folders. Every box
+// shown is recorded in order, the system's box about a file that cannot be
+// opened among them.
 
 #include <map>
 #include <optional>
@@ -28,8 +29,12 @@ public:
     std::map<std::pair<RegistryHive, std::wstring>, std::wstring> registry;
     std::map<std::wstring, std::uint64_t> files;
     std::set<std::wstring> folders;
+    // A file of the files table without a digest here is read as one that
+    // cannot be read to its end.
+    std::map<std::wstring, Sha256Digest> digests;
     std::vector<Box> boxes;
     std::vector<std::wstring> opened;  // every path opened, in order
+    std::vector<std::wstring> hashed;  // every path read for its digest, in order
 
     // Forgets what was recorded, and gives back the memory it took, and
     // keeps the tables for the next script: a fuzzer that keeps one system
@@ -38,6 +43,7 @@ public:
     void ClearRecords() {
         boxes = std::vector<Box>();
         opened = std::vector<std::wstring>();
+        hashed = std::vector<std::wstring>();
     }
 
     // The box that stands for the system's text about a file that could not be opened.
@@ -46,8 +52,10 @@ public:
     bool ReadInstallDir(RegistryHive hive, const std::wstring& key, PathBuffer& value) override;
     bool IsPathMissing(const std::wstring& path) override;
     FileOpening OpenForReadSize(const std::wstring& path) override;
+    FileDigest OpenForReadDigest(const std::wstring& path) override;
     void ShowPlanMessage(const std::wstring& text, const wchar_t* caption) override;
     void ShowOpenFailure(const std::wstring& path, const FileOpening& failure) override;
+    void ShowDamagedPackage(const std::wstring& text) override;
 };
 
 // The installation that the fuzzers and the corpus tests read their scripts

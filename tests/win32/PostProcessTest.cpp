@@ -30,10 +30,11 @@ protected:
     TempFolder program;
     std::wstring record;
     CopyJob job;
+    DWORD error = ERROR_SUCCESS;
 };
 
 TEST_F(PostProcess, OpensNothingForAnEmptyPath) {
-    EXPECT_TRUE(RunPostProcess(job));
+    EXPECT_TRUE(RunPostProcess(job, true, error));
     Sleep(200);
     EXPECT_FALSE(testing::Exists(record));
 }
@@ -44,7 +45,7 @@ TEST_F(PostProcess, StartsAProgramInItsFolder) {
     CopyFileW(testing::ShellRecorderPath().c_str(), (tools + L"after.exe").c_str(), FALSE);
     job.postProcessPath = tools + L"after.exe";
     job.postProcessFolder = tools;
-    EXPECT_TRUE(RunPostProcess(job));
+    EXPECT_TRUE(RunPostProcess(job, true, error));
     const auto records = testing::WaitForRecords(record);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].folder + L"\\", tools);
@@ -53,6 +54,16 @@ TEST_F(PostProcess, StartsAProgramInItsFolder) {
     EXPECT_NE(line.find(L"after.exe"), std::wstring::npos);
     EXPECT_EQ(line.substr(line.find(L"after.exe") + 9).find_first_not_of(L"\" "), std::wstring::npos)
         << "no arguments";
+}
+
+// Where nobody answers boxes, the shell is asked for none (Wine's shell, like
+// Windows', would otherwise wait on its error box here), and the reason of
+// the failure comes back for the log.
+TEST_F(PostProcess, AProgramThatCannotStartGivesTheSystemsReason) {
+    job.postProcessPath = program / L"gone.exe";
+    job.postProcessFolder = program.path();
+    EXPECT_FALSE(RunPostProcess(job, false, error));
+    EXPECT_EQ(error, DWORD{ERROR_FILE_NOT_FOUND});
 }
 
 void SetDefaultValue(HKEY root, const wchar_t* path, const std::wstring& value) {
@@ -72,7 +83,7 @@ TEST_F(PostProcess, OpensADocumentWithItsProgram) {
     testing::WriteFile(program / L"notes.velkasttest", "notes");
     job.postProcessPath = program / L"notes.velkasttest";
     job.postProcessFolder = program.path();
-    EXPECT_TRUE(RunPostProcess(job));
+    EXPECT_TRUE(RunPostProcess(job, true, error));
     const auto records = testing::WaitForRecords(record);
     RegDeleteTreeW(HKEY_CLASSES_ROOT, L".velkasttest");
     RegDeleteTreeW(HKEY_CLASSES_ROOT, L"VelkastTest.Document");

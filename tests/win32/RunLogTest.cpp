@@ -445,6 +445,30 @@ TEST_F(CopyLogTest, AFailureStopsTheCopyWithTheSystemsReason) {
     }
 }
 
+// Everything copied, the post-process item not started: its own code, and
+// the system's reason in the log. After a failed copy, the copy's code stands.
+TEST_F(CopyLogTest, APostProcessItemThatCannotStart) {
+    job.postProcessPath = L"C:\\pkg\\tools\\gone.exe";
+    Copy(3);
+    copy.Finished();
+    copy.PostProcessFailed(ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(copy.outcome(), std::optional<ExitCode>(ExitCode::PostProcessFailed));
+    std::wstring reason = testing::SystemText(ERROR_FILE_NOT_FOUND);
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r')) {
+        reason.pop_back();
+    }
+    EXPECT_EQ(log.events().back(),
+              L"the post-process item C:\\pkg\\tools\\gone.exe could not be started: error 2: " + reason);
+
+    RecordingLog failing;
+    CopyLog stopped(job, failing);
+    stopped.FileStarted(L"C:\\App\\", L"a");
+    stopped.Failed(job.entries[0], {CopyFailure::CopyFailed, ERROR_SHARING_VIOLATION, {}});
+    stopped.Finished();
+    stopped.PostProcessFailed(ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(stopped.outcome(), std::optional<ExitCode>(ExitCode::CopyFailed));
+}
+
 // A copy that ends before its last file without a failure (the worker ran
 // out of memory) has not copied the update.
 TEST_F(CopyLogTest, AnUnfinishedCopyHasFailed) {

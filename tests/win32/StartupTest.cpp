@@ -57,6 +57,37 @@ TEST(LoadScript, ReadsFromTheProgramFolderOnly) {
     EXPECT_TRUE(fromTheFolder);
 }
 
+// The manifest is read once, from the program folder: none there is no
+// manifest; one that is there but cannot be read is a reading that refuses.
+TEST(LoadManifest, NoneOrWhatTheFileHolds) {
+    TempFolder absent;
+    EXPECT_FALSE(LoadManifest(absent.path()));
+    EXPECT_FALSE(LoadManifest(L""));
+
+    TempFolder good;
+    testing::WriteFile(good / L"Update.sha256", std::string(64, '0') + "  files/a.dll\n");
+    const std::optional<ManifestReading> read = LoadManifest(good.path());
+    ASSERT_TRUE(read && read->manifest);
+    EXPECT_EQ(read->path, good / L"Update.sha256");
+    EXPECT_EQ(read->manifest->entries().size(), 1u);
+
+    TempFolder bad;
+    testing::WriteFile(bad / L"Update.sha256", "");
+    TempFolder folder;
+    CreateDirectoryW((folder / L"Update.sha256").c_str(), nullptr);
+    TempFolder locked;
+    testing::WriteFile(locked / L"Update.sha256", std::string(64, '0') + "  a\n");
+    const UniqueFile lock(CreateFileW((locked / L"Update.sha256").c_str(), GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock);
+    for (const TempFolder* unreadable : {&bad, &folder, &locked}) {
+        const std::optional<ManifestReading> refused = LoadManifest(unreadable->path());
+        ASSERT_TRUE(refused) << ::testing::PrintToString(unreadable->path());
+        EXPECT_FALSE(refused->manifest);
+        EXPECT_FALSE(refused->problem.empty());
+    }
+}
+
 TEST(ProgramFolder, FolderOfTheProgramWithItsBackslash) {
     wchar_t self[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);

@@ -14,6 +14,7 @@
 #include "support/win32/TempFolder.h"
 #include "core/paths/InstallRoot.h"
 #include "core/script/CopyPlanBuilder.h"
+#include "core/script/ScriptWords.h"
 #include "core/text/TextLine.h"
 #include "resource.h"
 
@@ -120,14 +121,15 @@ protected:
         key.SetString(install.path().substr(0, install.path().size() - 1));  // without its backslash
     }
 
-    bool Build(const std::string& body, HWND owner = nullptr) {
+    bool Build(const std::string& body, HWND owner = nullptr, const ManifestReading* manifest = nullptr) {
         script = "launch\r\n[SetParamter]\r\n" + Narrow(key.path()) + "\r\n" + body;
         EXPECT_TRUE(store.Load(script.data(), static_cast<std::uint32_t>(script.size())));
+        job = CopyJob{};
         job.programFolder = program.path();
         Win32PlanSystem system;
         const RunVoice voice;
         PlanBoxes boxes(voice, owner);
-        return CopyPlanBuilder(store, job, system, boxes).Build();
+        return CopyPlanBuilder(store, job, system, boxes, nullptr, manifest).Build();
     }
 
     static std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
@@ -181,6 +183,124 @@ TEST_F(Win32Plan, RequiredBlockShowsItsShiftJisMessage) {
     const std::vector<RecordedBox> expected = {
         {nullptr, L"アプリがありません", std::nullopt, MB_OK | MB_TOPMOST}};
     EXPECT_EQ(boxes.boxes(), expected);
+}
+
+// A file cut short as an interrupted download leaves it, or with one byte
+// changed: the manifest that the package came with refuses it, with the box
+// of a damaged package, before anything is copied.
+TEST_F(Win32Plan, ManifestRefusesADamagedFile) {
+    std::string library(200002, '\0');
+    for (std::size_t i = 0; i < library.size(); ++i) {
+        library[i] = static_cast<char>(i * 7 % 251);
+    }
+    const std::wstring dll = program / L"files\\lib.dll";
+    testing::WriteFile(dll, library);
+    Win32PlanSystem system;
+    std::string sums;
+    for (const wchar_t* name : {L"files\\a.txt", L"files\\lib.dll", L"after.bat"}) {
+        sums += ManifestLine(*system.OpenForReadDigest(program / name).digest, name);
+    }
+    const ManifestReading manifest = ReadManifest(program / kManifestFileName, sums);
+    const std::string body =
+        "None\r\n0\r\nmessage\r\n%Root%\\files\\\r\na.txt\r\nlib.dll\r\n[SetPostProc]\r\n%Root%\\after."
+        "bat\r\n";
+    const HWND owner = GetDesktopWindow();
+
+    std::string flipped = library;
+    flipped[100000] = static_cast<char>(flipped[100000] ^ 0x01);
+    const struct {
+        const char* name;
+        std::string contents;
+    } cases[] = {{"whole", library}, {"cut short", library.substr(0, 65536)}, {"one byte changed", flipped}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::WriteFile(dll, c.contents);
+        MessageBoxRecorder boxes;
+        const bool whole = c.contents == library;
+        EXPECT_EQ(Build(body, owner, &manifest), whole);
+        const std::vector<RecordedBox> damaged = {
+            {owner,
+             L"更新ファイルが壊れているか、変更されています。\n\n" + dll +
+                 L"\n\n更新ファイルをもう一度入手してから実行してください。",
+             L"ファイル破損エラー", MB_OK | MB_ICONERROR | MB_TOPMOST}};
+        EXPECT_EQ(boxes.boxes(), whole ? std::vector<RecordedBox>{} : damaged);
+    }
+}
+
+// The SHA-256 of the standard's test vectors, through CNG; the longest is
+// read in several pieces.
+TEST(Win32PlanSystem, DigestIsSha256OfTheWholeFile) {
+    const struct {
+        std::string contents;
+        const char* sum;
+    } cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    TempFolder folder;
+    Win32PlanSystem system;
+    for (const auto& c : cases) {
+        testing::WriteFile(folder / L"file", c.contents);
+        const FileDigest read = system.OpenForReadDigest(folder / L"file");
+        EXPECT_EQ(read.opening.size, std::optional<std::uint64_t>(c.contents.size()));
+        ASSERT_TRUE(read.digest) << c.contents.size();
+        EXPECT_EQ(DigestHex<char>(*read.digest), c.sum);
+    }
+    const FileDigest gone = system.OpenForReadDigest(folder / L"gone");
+    EXPECT_EQ(gone.opening.size, std::nullopt);
+    EXPECT_EQ(gone.opening.error, std::uint32_t{ERROR_FILE_NOT_FOUND});
+    EXPECT_EQ(gone.digest, std::nullopt);
+}
+
+// The plan is built on the thread of the wait dialog: while a file is read
+// for its sum, windows paint, and nothing else (no input, no posted message)
+// runs inside the plan.
+TEST(Win32PlanSystem, WindowsPaintWhileAFileIsRead) {
+    static int paints = 0;
+    static int posted = 0;
+    paints = posted = 0;
+    const WNDCLASSW windowClass{0,
+                                [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                                    if (message == WM_PAINT) {
+                                        ++paints;
+                                        PAINTSTRUCT paint;
+                                        BeginPaint(window, &paint);
+                                        EndPaint(window, &paint);
+                                        return 0;
+                                    }
+                                    if (message == WM_APP) {
+                                        ++posted;
+                                    }
+                                    return DefWindowProcW(window, message, wParam, lParam);
+                                },
+                                0,
+                                0,
+                                GetModuleHandleW(nullptr),
+                                nullptr,
+                                nullptr,
+                                nullptr,
+                                nullptr,
+                                L"VelkastPaintProbe"};
+    RegisterClassW(&windowClass);
+    const HWND window = CreateWindowExW(0, L"VelkastPaintProbe", L"probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                        0, 0, 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    UpdateWindow(window);
+    paints = 0;
+
+    TempFolder folder;
+    testing::WriteFile(folder / L"big.dat", std::string(3 << 20, 'x'));
+    InvalidateRect(window, nullptr, FALSE);
+    PostMessageW(window, WM_APP, 0, 0);
+    Win32PlanSystem system;
+    EXPECT_TRUE(system.OpenForReadDigest(folder / L"big.dat").digest);
+    EXPECT_GE(paints, 1);
+    EXPECT_EQ(posted, 0);
+    MSG message;
+    EXPECT_TRUE(PeekMessageW(&message, window, WM_APP, WM_APP, PM_REMOVE)) << "the posted message waits";
+    DestroyWindow(window);
+    UnregisterClassW(L"VelkastPaintProbe", GetModuleHandleW(nullptr));
 }
 
 // The script checker on Windows asks this same system: it never shows a box.

@@ -30,12 +30,23 @@ std::wstring ExitCodeMeaning(ExitCode code) {
             return L"a destination file is in use, nothing was copied";
         case ExitCode::NoRoom:
             return L"not enough free space, nothing was copied";
+        case ExitCode::PostProcessFailed:
+            return L"the update was copied, but the post-process item could not be started";
+        case ExitCode::PackageDamaged:
+            return L"the package is damaged: nothing was copied";
     }
     return L"exit code " + std::to_wstring(static_cast<int>(code));
 }
 
 ExitCode ExitCodeForRefusal(PlanObserver::Refusal why) {
-    return why == PlanObserver::Refusal::RootRequired ? ExitCode::RequiredApplication : ExitCode::PlanRefused;
+    switch (why) {
+        case PlanObserver::Refusal::RootRequired:
+            return ExitCode::RequiredApplication;
+        case PlanObserver::Refusal::PackageDamaged:
+            return ExitCode::PackageDamaged;
+        default:
+            return ExitCode::PlanRefused;
+    }
 }
 
 }  // namespace velkast

@@ -28,6 +28,8 @@ enum class ExitCode : int {
     InternalError = 28,         // the single-instance mutex could not be made, memory ran out
     FilesInUse = 29,            // a destination file is in use: nothing was copied
     NoRoom = 30,                // not enough free space: nothing was copied
+    PostProcessFailed = 31,     // everything was copied; the post-process item could not be started
+    PackageDamaged = 32,        // a file of the package is not what its manifest says: nothing was copied
 };
 
 // What the code means, in words for the log.

@@ -63,14 +63,36 @@ void PlanLog::FileLineAccepted(std::uint32_t line, const CopyEntry& entry, std::
                entry.targetFolder + entry.fileName + L", " + std::to_wstring(size) + L" bytes");
 }
 
+void PlanLog::PackageFileChecked(std::uint32_t line, const ManifestCheck& check) {
+    if (check.verdict == ManifestVerdict::Right) {
+        ++vouched_;
+        return;
+    }
+    if (check.verdict == ManifestVerdict::Malformed) {
+        log_.Write(L"plan: the manifest " + check.path + L" " + ManifestVerdictText(check.verdict) + L": " +
+                   check.problem);
+        return;
+    }
+    const auto sum = [](const std::optional<Sha256Digest>& digest, const wchar_t* none) {
+        return digest ? DigestHex(*digest) : std::wstring(none);
+    };
+    log_.Write(L"plan: " + LineText(line) + L": " + check.path + L" " + ManifestVerdictText(check.verdict) +
+               L": expected sha256 " + sum(check.expected, L"(none listed)") + L", actual " +
+               sum(check.actual, L"(not read)"));
+}
+
 void PlanLog::Refused(std::uint32_t line, Refusal why) {
     refusal_ = why;
     log_.Write(L"plan refused at " + LineText(line) + L": " + RefusalText(why));
 }
 
 void PlanLog::WriteTotal(const CopyJob& job) {
-    log_.Write(L"plan: " + std::to_wstring(job.entries.size()) + L" files, " +
-               std::to_wstring(job.totalBytes) + L" bytes in all");
+    std::wstring text = L"plan: " + std::to_wstring(job.entries.size()) + L" files, " +
+                        std::to_wstring(job.totalBytes) + L" bytes in all";
+    if (vouched_ > 0) {
+        text += L"; " + std::to_wstring(vouched_) + L" files of the package as the manifest lists them";
+    }
+    log_.Write(text);
 }
 
 }  // namespace velkast

@@ -1,7 +1,8 @@
 #pragma once
 // The copy plan as the log tells it: each parameter block with its install
 // root and the verdict on it, each planned file with its size, the
-// post-process item, the refusal that ends the pass, and the total.
+// post-process item, a file that the package's manifest does not vouch for
+// (with both sums), the refusal that ends the pass, and the total.
 
 #include <cstdint>
 #include <optional>
@@ -19,7 +20,8 @@ public:
 
     // Why the pass failed, once it has.
     std::optional<Refusal> refusal() const { return refusal_; }
-    // The line that closes a plan that was built: its files and their total.
+    // The line that closes a plan that was built: its files and their total,
+    // and how many files the manifest vouched for, when there was one.
     void WriteTotal(const CopyJob& job);
 
     void LineRead(std::uint32_t line, LineKind kind, const std::wstring& text) override;
@@ -31,6 +33,7 @@ public:
     void PostProcessSet(std::uint32_t line, const std::wstring& path) override;
     void FileLineDropped(std::uint32_t line, const std::wstring& text, DropReason why) override;
     void FileLineAccepted(std::uint32_t line, const CopyEntry& entry, std::uint64_t size) override;
+    void PackageFileChecked(std::uint32_t line, const ManifestCheck& check) override;
     void Refused(std::uint32_t line, Refusal why) override;
 
 private:
@@ -46,6 +49,7 @@ private:
     RunLog& log_;
     Block block_;
     std::optional<Refusal> refusal_;
+    std::size_t vouched_ = 0;  // files that the manifest vouched for
 };
 
 }  // namespace velkast

@@ -16,6 +16,11 @@ constexpr std::size_t kRootMarkerLength = 7;
 const wchar_t* const kPathErrorCaption = L"パスエラー";
 const wchar_t* const kFileErrorCaption = L"ファイル取得エラー";
 
+std::wstring DamagedPackageText(const std::wstring& path) {
+    return L"更新ファイルが壊れているか、変更されています。\n\n" + path +
+           L"\n\n更新ファイルをもう一度入手してから実行してください。";
+}
+
 std::wstring LongPathText(const wchar_t* heading, const std::wstring& path) {
     return std::wstring(heading) + L"\n\n[文字数] " + std::to_wstring(path.size()) + L"\n [path]  " + path;
 }
@@ -29,12 +34,14 @@ CopyPlanBuilder::CopyPlanBuilder(CTextLine& script,
                                  CopyJob& job,
                                  PlanSystem& system,
                                  PlanVoice& voice,
-                                 PlanObserver* observer)
+                                 PlanObserver* observer,
+                                 const ManifestReading* manifest)
     : job_(job),
       script_(script),
       system_(system),
       voice_(voice),
-      observer_(observer == nullptr ? g_noObserver : *observer) {}
+      observer_(observer == nullptr ? g_noObserver : *observer),
+      manifest_(manifest) {}
 
 std::wstring CopyPlanBuilder::AfterRootMarker(const std::wstring& line) {
     return line.size() > kRootMarkerLength ? line.substr(kRootMarkerLength) : std::wstring();
@@ -67,6 +74,12 @@ std::wstring CopyPlanBuilder::BlockLine(PlanObserver::BlockLine which) {
 }
 
 bool CopyPlanBuilder::Build() {
+    // A manifest that cannot be read vouches for nothing: no line is read.
+    if (manifest_ != nullptr && !manifest_->manifest) {
+        RefuseDamaged(ManifestCheck{manifest_->path, ManifestVerdict::Malformed, std::nullopt, std::nullopt,
+                                    manifest_->problem});
+        return false;
+    }
     for (;;) {
         if (!script_.NextLine()) {
             return Finish();
@@ -186,8 +199,11 @@ CopyPlanBuilder::Step CopyPlanBuilder::ReadFileLine(const std::wstring& line) {
     job_.entries.push_back(CopyEntry{line, sourceFolder_, targetRoot_});
 
     const std::wstring source = sourceFolder_ + line;
-    const std::optional<std::uint64_t> size = OpenSize(source);
-    if (!size) {
+    const FileDigest read = Open(source);
+    if (!read.opening.size) {
+        if (RefusedAsAbsent(source)) {
+            return Step::Fail;
+        }
         if (IsLongPath(source)) {
             voice_.ShowPlanMessage(LongPathText(L"パスの長さが260文字を超えました。", source),
                                    kPathErrorCaption);
@@ -201,10 +217,28 @@ CopyPlanBuilder::Step CopyPlanBuilder::ReadFileLine(const std::wstring& line) {
         }
         return Refuse(PlanObserver::Refusal::SourceUnreadable);
     }
+    if (!Vouched(source, read)) {
+        return Step::Fail;
+    }
 
     // A post-process item is checked again with every later file line.
+    if (!job_.postProcessPath.empty() && ReadPostProcessItem() == Step::Fail) {
+        return Step::Fail;
+    }
+
+    const std::uint64_t size = *read.opening.size;
+    job_.totalBytes += size;
+    observer_.FileLineAccepted(Line(), job_.entries.back(), size);
+    return Step::Continue;
+}
+
+CopyPlanBuilder::Step CopyPlanBuilder::ReadPostProcessItem() {
     const std::wstring& postProcess = job_.postProcessPath;
-    if (!postProcess.empty() && !OpenSize(postProcess)) {
+    const FileDigest read = Open(postProcess);
+    if (!read.opening.size) {
+        if (RefusedAsAbsent(postProcess)) {
+            return Step::Fail;
+        }
         if (IsLongPath(postProcess)) {
             voice_.ShowPlanMessage(LongPathText(L"後処理パスの長さが260文字を超えました。", postProcess),
                                    kPathErrorCaption);
@@ -215,18 +249,56 @@ CopyPlanBuilder::Step CopyPlanBuilder::ReadFileLine(const std::wstring& line) {
         }
         return Refuse(PlanObserver::Refusal::PostProcessUnreadable);
     }
-
-    job_.totalBytes += *size;
-    observer_.FileLineAccepted(Line(), job_.entries.back(), *size);
-    return Step::Continue;
+    return Vouched(postProcess, read) ? Step::Continue : Step::Fail;
 }
 
-std::optional<std::uint64_t> CopyPlanBuilder::OpenSize(const std::wstring& path) {
-    const FileOpening opening = system_.OpenForReadSize(path);
-    if (!opening.size) {
-        voice_.ShowOpenFailure(path, opening);
+FileDigest CopyPlanBuilder::Open(const std::wstring& path) {
+    const bool toCheck = manifest_ != nullptr && checked_.count(path) == 0;
+    FileDigest read =
+        toCheck ? system_.OpenForReadDigest(path) : FileDigest{system_.OpenForReadSize(path), {}};
+    if (!read.opening.size) {
+        voice_.ShowOpenFailure(path, read.opening);
     }
-    return opening.size;
+    return read;
+}
+
+// Every path the builder opens lies in the program folder, whose own path
+// begins it.
+bool CopyPlanBuilder::RefusedAsAbsent(const std::wstring& path) {
+    if (manifest_ == nullptr || !system_.IsPathMissing(path)) {
+        return false;
+    }
+    const PackageManifest::Entry* entry = manifest_->manifest->Find(path.substr(job_.programFolder.size()));
+    if (entry == nullptr) {
+        return false;
+    }
+    RefuseDamaged(ManifestCheck{path, ManifestVerdict::Absent, entry->digest, std::nullopt, {}});
+    return true;
+}
+
+bool CopyPlanBuilder::Vouched(const std::wstring& path, const FileDigest& read) {
+    if (manifest_ == nullptr || !checked_.insert(path).second) {
+        return true;
+    }
+    const std::wstring relative = path.substr(job_.programFolder.size());
+    const PackageManifest& manifest = *manifest_->manifest;
+    const PackageManifest::Entry* entry = manifest.Find(relative);
+    ManifestCheck check{path, manifest.Judge(relative, read.digest), std::nullopt, read.digest, {}};
+    if (entry != nullptr) {
+        check.expected = entry->digest;
+    }
+    if (check.verdict != ManifestVerdict::Right) {
+        RefuseDamaged(check);
+        return false;
+    }
+    observer_.PackageFileChecked(Line(), check);
+    return true;
+}
+
+void CopyPlanBuilder::RefuseDamaged(const ManifestCheck& check) {
+    observer_.PackageFileChecked(Line(), check);
+    voice_.ShowDamagedPackage(DamagedPackageText(check.path));
+    Refuse(PlanObserver::Refusal::PackageDamaged);
 }
 
 bool CopyPlanBuilder::Finish() {
@@ -234,6 +306,11 @@ bool CopyPlanBuilder::Finish() {
         voice_.ShowPlanMessage(L"コピーするファイルがありません", nullptr);
         observer_.Refused(Line(), PlanObserver::Refusal::NoFiles);
         return false;
+    }
+    // A post-process item named after the last file line has not been
+    // opened yet; against a manifest it is checked like the others.
+    if (manifest_ != nullptr && !job_.postProcessPath.empty() && checked_.count(job_.postProcessPath) == 0) {
+        return ReadPostProcessItem() != Step::Fail;
     }
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include "core/copy/CopyEntry.h"
 #include "core/paths/InstallRoot.h"
+#include "core/script/PackageManifest.h"
 
 namespace velkast {
 
@@ -51,6 +52,7 @@ public:
         SourceUnreadable,
         PostProcessUnreadable,
         NoFiles,
+        PackageDamaged,  // the manifest, or a file of the package against it
     };
 
     virtual ~PlanObserver() = default;
@@ -89,6 +91,10 @@ public:
     virtual void FileLineAccepted(std::uint32_t /*line*/,
                                   const CopyEntry& /*entry*/,
                                   std::uint64_t /*size*/) {}
+    // With a manifest: what it says of a planned source or the post-process
+    // item, once for each, when it is first opened; or that the manifest
+    // itself is malformed, before the first line.
+    virtual void PackageFileChecked(std::uint32_t /*line*/, const ManifestCheck& /*check*/) {}
     // The pass fails here; nothing after this line is read.
     virtual void Refused(std::uint32_t /*line*/, Refusal /*why*/) {}
 };

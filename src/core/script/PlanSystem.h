@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/base/Sha256Digest.h"
 #include "core/paths/InstallRoot.h"
 
 namespace velkast {
@@ -20,6 +21,14 @@ struct FileOpening {
     std::wstring errorText;   // the system's text for the code, as it gives it; may be empty
 };
 
+// A file opened for reading and read whole: how it opened (a file that
+// could not be read to its end counts as one that could not be opened), and
+// the SHA-256 digest of its contents.
+struct FileDigest {
+    FileOpening opening;
+    std::optional<Sha256Digest> digest;
+};
+
 class PlanSystem : public InstallDirSource {
 public:
     // True when the path has no file attributes: neither a file nor a folder.
@@ -28,6 +37,11 @@ public:
     // Opens the file for reading as the updater opens it (others may read it
     // meanwhile, not write it) and closes it again.
     virtual FileOpening OpenForReadSize(const std::wstring& path) = 0;
+
+    // Opens the file as OpenForReadSize does and reads it whole, once, for
+    // its digest. A system that cannot hash answers without a digest:
+    // against a manifest its files then count as different.
+    virtual FileDigest OpenForReadDigest(const std::wstring& path) { return {OpenForReadSize(path), {}}; }
 
     // The path as a person should read it in a report.
     virtual std::wstring ShownPath(const std::wstring& path) const { return path; }
@@ -42,6 +56,11 @@ public:
     // The system's box about a file that could not be opened, shown before
     // the builder's own.
     virtual void ShowOpenFailure(const std::wstring& path, const FileOpening& failure) = 0;
+
+    // The box of a package whose file is damaged or altered: the text names
+    // the file; its caption is kDamagedPackageCaption, with the error icon,
+    // owned as the builder's own boxes are.
+    virtual void ShowDamagedPackage(const std::wstring& text) = 0;
 
 protected:
     ~PlanVoice() = default;

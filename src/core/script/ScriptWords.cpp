@@ -105,8 +105,26 @@ const wchar_t* RefusalText(Refusal why) {
             return L"the post-process item cannot be opened";
         case Refusal::NoFiles:
             return L"no file to copy";
+        case Refusal::PackageDamaged:
+            return L"the package is damaged or altered";
     }
     return L"refused";
+}
+
+const wchar_t* ManifestVerdictText(ManifestVerdict verdict) {
+    switch (verdict) {
+        case ManifestVerdict::Right:
+            return L"as the manifest lists it";
+        case ManifestVerdict::Different:
+            return L"differs from the manifest";
+        case ManifestVerdict::NotListed:
+            return L"not listed in the manifest";
+        case ManifestVerdict::Absent:
+            return L"listed in the manifest, missing from the package";
+        case ManifestVerdict::Malformed:
+            return L"cannot be read as a manifest";
+    }
+    return L"differs from the manifest";
 }
 
 }  // namespace velkast

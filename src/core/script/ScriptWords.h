@@ -17,6 +17,8 @@ namespace velkast {
 // opened when a person ends a run that copied.
 constexpr wchar_t kScriptFileName[] = L"Update.up";
 constexpr wchar_t kReportFileName[] = L"Report.txt";
+// The package's manifest, beside the script (core/script/PackageManifest.h).
+constexpr wchar_t kManifestFileName[] = L"Update.sha256";
 
 constexpr wchar_t kParameterHeader[] = L"[SetParamter]";
 constexpr wchar_t kPostProcessHeader[] = L"[SetPostProc]";
@@ -50,5 +52,8 @@ const wchar_t* VerdictText(PlanObserver::RootVerdict verdict);
 
 // Why the builder refused the script, in a few words.
 const wchar_t* RefusalText(PlanObserver::Refusal why);
+
+// What the manifest says of a file, in a few words ("differs from the manifest").
+const wchar_t* ManifestVerdictText(ManifestVerdict verdict);
 
 }  // namespace velkast

@@ -1,6 +1,6 @@
 #pragma once
-// Boxes of the updater besides the plan builder's own whose texts the script
-// checker names too.
+// Boxes of the updater whose texts the script checker names too, besides
+// the plan builder's own boxes without icon.
 
 namespace velkast {
 
@@ -12,5 +12,9 @@ constexpr wchar_t kScriptMissingText[] = L"Update.upファイルが見つかり�
 // The caption of the box with the system's text about a file that cannot be
 // opened for reading.
 constexpr wchar_t kOpenFailureCaption[] = L"エラー";
+
+// The plan builder's box about a package that its manifest does not vouch
+// for: the text names the file (or the manifest), the icon is the error's.
+constexpr wchar_t kDamagedPackageCaption[] = L"ファイル破損エラー";
 
 }  // namespace velkast

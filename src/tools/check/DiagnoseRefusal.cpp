@@ -66,6 +66,9 @@ void DiagnoseRefusal(Diagnosis& d) {
                    L" named at line " + Number(d.trace.postProcesses.back().line) + L" (" +
                    d.recorder.openError + L"); the updater checks it with every file line after it" + shows;
             break;
+        case Refusal::PackageDamaged:
+            text = L"a file of the package is not what its manifest says" + shows;
+            break;
         case Refusal::NoFiles:
             text = std::wstring(L"no file line is accepted") +
                    (d.trace.fileLines.empty() ? L" (the script has none)" : L"") + shows;

@@ -1,5 +1,7 @@
 #include "tools/check/PlanTrace.h"
 
+#include "core/script/UpdaterBoxes.h"
+
 namespace velkast::check {
 
 std::wstring OpenFailureReason(const FileOpening& failure) {
@@ -17,6 +19,10 @@ void PlanRecorder::ShowOpenFailure(const std::wstring& path, const FileOpening& 
 
 void PlanRecorder::ShowPlanMessage(const std::wstring& text, const wchar_t* caption) {
     boxes.push_back(PlanBox{caption == nullptr ? std::nullopt : std::optional<std::wstring>(caption), text});
+}
+
+void PlanRecorder::ShowDamagedPackage(const std::wstring& text) {
+    boxes.push_back(PlanBox{std::wstring(kDamagedPackageCaption), text});
 }
 
 void Trace::LineRead(std::uint32_t line, LineKind kind, const std::wstring& text) {

@@ -26,6 +26,7 @@ class PlanRecorder : public PlanVoice {
 public:
     void ShowPlanMessage(const std::wstring& text, const wchar_t* caption) override;
     void ShowOpenFailure(const std::wstring& path, const FileOpening& failure) override;
+    void ShowDamagedPackage(const std::wstring& text) override;
 
     std::vector<PlanBox> boxes;
     std::wstring openPath;  // the last file that could not be opened, and why

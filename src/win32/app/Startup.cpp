@@ -12,6 +12,7 @@
 #include "win32/app/WaitDlg.h"
 #include "win32/ui/ErrorReport.h"
 #include "win32/files/OpenForRead.h"
+#include "win32/log/RunLogFile.h"
 #include "win32/system/Owners.h"
 #include "win32/window/WndBase.h"
 
@@ -111,6 +112,36 @@ bool ReadScriptFile(const std::wstring& path, HeapBlock& block, std::uint32_t& s
     block = std::move(data);
     size = bytes;
     return true;
+}
+
+std::optional<ManifestReading> LoadManifest(const std::wstring& programFolder) {
+    if (programFolder.empty()) {
+        return std::nullopt;
+    }
+    const std::wstring path = programFolder + kManifestFileName;
+    DWORD error = ERROR_SUCCESS;
+    const UniqueFile file = TryOpenForRead(path.c_str(), error);
+    if (!file) {
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return std::nullopt;
+        }
+        return UnreadableManifest(path, ErrorReason(error));
+    }
+    const std::uint64_t size = OpenFileSize(file.get());
+    if (size > kMaxManifestBytes) {
+        return UnreadableManifest(path,
+                                  L"it is larger than any manifest, " + std::to_wstring(size) + L" bytes");
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (size > 0) {
+        DWORD read = 0;
+        const bool readAll = ReadFile(file.get(), bytes.data(), static_cast<DWORD>(size), &read, nullptr);
+        const DWORD failure = readAll ? ERROR_HANDLE_EOF : GetLastError();
+        if (!readAll || read != size) {
+            return UnreadableManifest(path, ErrorReason(failure));
+        }
+    }
+    return ReadManifest(path, bytes);
 }
 
 bool LoadScript(const std::wstring& programFolder, CTextLine& script) {

@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/copy/CopyJob.h"
 #include "core/platform/HeapBlock.h"
+#include "core/script/PackageManifest.h"
 #include "core/text/TextLine.h"
 #include "win32/app/VelkastDlg.h"
 #include "win32/system/Owners.h"
@@ -31,6 +33,12 @@ bool LoadScript(const std::wstring& programFolder, CTextLine& script);
 // block, when it cannot be opened or read, is empty, or is too large for the
 // script store.
 bool ReadScriptFile(const std::wstring& path, HeapBlock& block, std::uint32_t& size);
+
+// Reads the package's manifest (Update.sha256) from the program folder, once,
+// before the plan is built. None when the folder has no such file (nor is
+// known): the package is then not checked. A manifest that is there but
+// cannot be read, or is too large to be one, is a reading without a manifest.
+std::optional<ManifestReading> LoadManifest(const std::wstring& programFolder);
 
 enum class InstanceCheck { Taken, AnotherInstance, Failed };
 

@@ -39,12 +39,13 @@ const wchar_t* ModeName(RunMode mode) {
 ExitCode CopyQuietly(CTextLine& script,
                      CopyJob& job,
                      const RunVoice& voice,
+                     const ManifestReading* manifest,
                      PlanLog& plan,
                      CopyLog& copy,
                      RunLog& log) {
     Win32PlanSystem system;
     PlanBoxes boxes(voice, nullptr);
-    if (!CopyPlanBuilder(script, job, system, boxes, &plan).Build()) {
+    if (!CopyPlanBuilder(script, job, system, boxes, &plan, manifest).Build()) {
         return ExitCodeForRefusal(plan.refusal().value_or(PlanObserver::Refusal::NoText));
     }
     // A post-process document is not opened; a program still runs.
@@ -100,15 +101,22 @@ std::optional<ExitCode> RunSteps(HINSTANCE instance, CopyJob& job, const RunOpti
         return ExitCode::ScriptMissing;
     }
     OpenLaunchDocument(voice, script, job.programFolder);
+    // Read once, before the plan: the plan checks the package against it.
+    const std::optional<ManifestReading> manifest = LoadManifest(job.programFolder);
+    if (manifest && manifest->manifest) {
+        log.Write(L"manifest: " + manifest->path + L", " +
+                  std::to_wstring(manifest->manifest->entries().size()) + L" files listed");
+    }
+    const ManifestReading* const checked = manifest ? &*manifest : nullptr;
 
     PlanLog plan(log);
     CopyLog copy(job, log);
     if (options.mode == RunMode::Quiet) {
-        return CopyQuietly(script, job, voice, plan, copy, log);
+        return CopyQuietly(script, job, voice, checked, plan, copy, log);
     }
     // The dialogs go before the script, the script before the mutex.
     ShowDialogs(instance, script, job, voice,
-                CopyDialogOptions{&plan, &copy, options.mode == RunMode::Passive});
+                CopyDialogOptions{&plan, &copy, options.mode == RunMode::Passive, checked});
     if (plan.refusal()) {
         return ExitCodeForRefusal(*plan.refusal());
     }

@@ -67,7 +67,7 @@ bool CVelkastDlg::BuildCopyPlan() {
     SendDlgItemMessageW(window(), IDC_PROGRESS, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     Win32PlanSystem system;
     PlanBoxes boxes(voice_, window());
-    return CopyPlanBuilder(script_, job_, system, boxes, options_.planObserver).Build();
+    return CopyPlanBuilder(script_, job_, system, boxes, options_.planObserver, options_.manifest).Build();
 }
 
 void CVelkastDlg::OnInitDialog(HWND window) {

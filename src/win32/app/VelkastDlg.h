@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "core/copy/CopyJob.h"
+#include "core/script/PackageManifest.h"
 #include "core/script/PlanObserver.h"
 #include "core/text/TextLine.h"
 #include "win32/app/CopyDialogDisplay.h"
@@ -26,6 +27,8 @@ struct CopyDialogOptions {
     // Start is pressed once the dialog shows, ready; Exit once the worker
     // has ended (after the post-process item was opened).
     bool pressButtons = false;
+    // The package's manifest as start-up read it; null when it has none.
+    const ManifestReading* manifest = nullptr;
 };
 
 class CVelkastDlg : public CDlgBase {

@@ -53,6 +53,9 @@ public:
     // tells the user, or after the Cancel of a box that offered a retry; the
     // box says all the dialog needs: by default nothing is done.
     virtual void Failed(const CopyEntry& /*entry*/, const CopyFault& /*fault*/) {}
+    // After Finished: the post-process item could not be started, for the
+    // system's reason. By default nothing is done (the shell told a person).
+    virtual void PostProcessFailed(DWORD /*error*/) {}
 
 protected:
     ~CopyDisplay() = default;

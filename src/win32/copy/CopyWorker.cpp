@@ -197,7 +197,10 @@ DWORD WINAPI CopyThreadProc(LPVOID argument) {
     }
     run.display.Finished();
     try {
-        RunPostProcess(run.job);
+        DWORD error = ERROR_SUCCESS;
+        if (!RunPostProcess(run.job, run.voice.showsBoxes(), error)) {
+            run.display.PostProcessFailed(error);
+        }
     } catch (...) {
     }
     return 0;

@@ -21,7 +21,8 @@ struct CopyRun {
 
 // The copy worker's thread routine; the argument is the CopyRun. Copies the
 // plan's entries in order, stopping at the first failure, then lets the
-// display show the end and opens the post-process item. Ends with 0.
+// display show the end and opens the post-process item (telling the display
+// when it could not be started). Ends with 0.
 DWORD WINAPI CopyThreadProc(LPVOID run);
 
 // What the dialog shows while a file is copied: its last component without

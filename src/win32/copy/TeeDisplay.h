@@ -49,6 +49,13 @@ public:
         }
     }
 
+    void PostProcessFailed(DWORD error) override {
+        lead_.PostProcessFailed(error);
+        if (follower_ != nullptr) {
+            follower_->PostProcessFailed(error);
+        }
+    }
+
 private:
     CopyDisplay& lead_;
     CopyDisplay* follower_;

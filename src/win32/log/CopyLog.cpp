@@ -77,6 +77,12 @@ void CopyLog::Finished() {
     }
 }
 
+void CopyLog::PostProcessFailed(DWORD error) {
+    postProcessFailed_ = true;
+    log_.Write(L"the post-process item " + job_.postProcessPath + L" could not be started: " +
+               ErrorReason(error));
+}
+
 std::optional<ExitCode> CopyLog::outcome() const {
     if (failure_) {
         switch (*failure_) {
@@ -94,7 +100,10 @@ std::optional<ExitCode> CopyLog::outcome() const {
     if (started_ == 0 && !finished_) {
         return std::nullopt;
     }
-    return complete_ ? ExitCode::Success : ExitCode::CopyFailed;
+    if (!complete_) {
+        return ExitCode::CopyFailed;
+    }
+    return postProcessFailed_ ? ExitCode::PostProcessFailed : ExitCode::Success;
 }
 
 }  // namespace velkast

@@ -1,7 +1,8 @@
 #pragma once
 // The copy as the log tells it: its start with the plan's total, every file
 // copied with its size, the failure that stops it with the system's reason,
-// its end and the post-process item; and how it ended, for the exit code.
+// its end and the post-process item, which may not start; and how it ended,
+// for the exit code.
 // The worker reports to it on its own thread; the outcome is read once the
 // worker has ended.
 
@@ -22,7 +23,8 @@ class CopyLog final : public CopyDisplay {
 public:
     CopyLog(const CopyJob& job, RunLog& log) : job_(job), log_(log) {}
 
-    // None when no copy was started; Success when every entry was copied.
+    // None when no copy was started; Success when every entry was copied and
+    // the post-process item, if any, started.
     // It stays valid once the plan has been emptied.
     std::optional<ExitCode> outcome() const;
 
@@ -33,6 +35,7 @@ public:
     HWND BoxOwner() override { return nullptr; }
     void Finished() override;
     void Failed(const CopyEntry& entry, const CopyFault& fault) override;
+    void PostProcessFailed(DWORD error) override;
 
 private:
     // The file being copied, if any, has been copied: no failure came.
@@ -50,6 +53,7 @@ private:
     // Every entry copied, as the plan stood at the end (the dialog empties
     // the plan when it goes).
     bool complete_ = false;
+    bool postProcessFailed_ = false;
 };
 
 }  // namespace velkast

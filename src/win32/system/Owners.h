@@ -37,6 +37,9 @@ struct NullEmptyTraits {
     static void Close(Value value) { CloseFunction(value); }
 };
 
+// A DLL loaded by this program.
+using UniqueModule = UniqueResource<NullEmptyTraits<HMODULE, &FreeLibrary>>;
+
 // An open registry key.
 using UniqueRegKey = UniqueResource<NullEmptyTraits<HKEY, &RegCloseKey>>;
 // A text that the system allocated for us (FormatMessageW with

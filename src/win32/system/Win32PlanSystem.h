@@ -19,6 +19,9 @@ public:
     bool IsPathMissing(const std::wstring& path) override;
     // Opens with TryOpenForRead; never shows a box.
     FileOpening OpenForReadSize(const std::wstring& path) override;
+    // The digest through CNG (win32/files/FileSha256.h); this thread's
+    // windows paint while the file is read.
+    FileDigest OpenForReadDigest(const std::wstring& path) override;
 };
 
 class PlanBoxes : public PlanVoice {
@@ -30,6 +33,7 @@ public:
     // The system's text for the error (or, without one, the code) in an
     // information box that no window owns.
     void ShowOpenFailure(const std::wstring& path, const FileOpening& failure) override;
+    void ShowDamagedPackage(const std::wstring& text) override;
 
 private:
     const RunVoice& voice_;

@@ -28,6 +28,9 @@ public:
     // nobody waits for one. Any thread may ask.
     int Box(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) const;
 
+    // Whether its boxes are shown: false where nobody is there to answer.
+    bool showsBoxes() const { return showBoxes_; }
+
     // Opens the document with the shell's "open" verb, unless the run opens none.
     void Open(const std::wstring& path) const;
 

@@ -19,4 +19,11 @@ void WaitForThread(HANDLE thread) {
     }
 }
 
+void PaintPendingWindows() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        DispatchMessageW(&message);
+    }
+}
+
 }  // namespace velkast

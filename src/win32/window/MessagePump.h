@@ -1,5 +1,5 @@
 #pragma once
-// Waiting on the main thread for another thread that may need it meanwhile.
+// Keeping the main thread's windows alive while it waits or works.
 
 #include <windows.h>
 
@@ -9,5 +9,11 @@ namespace velkast {
 // thread that sends messages to this thread's windows can finish. A quit
 // message met on the way is left unanswered, as the modal loop left it.
 void WaitForThread(HANDLE thread);
+
+// Lets this thread's windows paint what they have to, and nothing else: the
+// work on this thread that calls it (reading every file of the package while
+// the plan is built) goes on at once, and no input or posted message runs
+// inside it.
+void PaintPendingWindows();
 
 }  // namespace velkast

@@ -2,6 +2,8 @@
 
 #include "support/win32/SymbolicLink.h"
 
+#include "support/win32/UnixProgram.h"
+
 #include "win32/system/Owners.h"
 
 namespace velkast::testing {
@@ -28,25 +30,6 @@ std::wstring FromUtf8(const std::string& text) {
 
 bool Exists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Runs a Unix program (Wine starts one given by its Unix path) and waits
-// until it has done its work, as done() tells: Wine hands back no process
-// to wait for (a null process and leftovers in the rest, so nothing of
-// started is closed). Gives up after about 20 seconds.
-template <typename Done>
-bool RunUnixProgram(std::wstring commandLine, Done done) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &started)) {
-        return false;
-    }
-    for (int i = 0; i < 2000 && !done(); ++i) {
-        Sleep(10);
-    }
-    return done();
 }
 
 // A Unix path as an argument of a command line.

@@ -1,0 +1,14 @@
+#pragma once
+// Wide text as UTF-8, for the files beside the script that are written in
+// it (the package's manifest).
+
+#include <string>
+#include <string_view>
+
+namespace velkast {
+
+// Each surrogate pair becomes one character; a surrogate without its pair
+// becomes U+FFFD, as no UTF-8 text can hold it.
+std::string EncodeUtf8(std::wstring_view text);
+
+}  // namespace velkast

@@ -7,7 +7,7 @@
 VELKAST_LLVM=14
 VELKAST_PACKAGES="cmake ninja-build clang-$VELKAST_LLVM libclang-rt-$VELKAST_LLVM-dev clang-format-$VELKAST_LLVM
     g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth locales fonts-ipafont-gothic googletest imagemagick
-    osslsigncode openssl unzip nlohmann-json3-dev libutfcpp-dev"
+    osslsigncode openssl unzip nlohmann-json3-dev nettle-dev libutfcpp-dev"
 
 velkast_setup() {
     missing=""

@@ -112,5 +112,58 @@ TEST(LocalCheck, PackageOnDisk) {
     EXPECT_EQ(RunCheckCommand(args, *host).status, 2);
 }
 
+// The package's manifest, held against the package as the updater holds it:
+// a planned file that differs refuses the script; the package's other files
+// that the manifest does not vouch for are named.
+TEST(LocalCheck, PackageAgainstItsManifest) {
+    const std::string kAbc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";  // "abc"
+    Scratch scratch;
+    fs::create_directories(scratch.path() / "app");
+    scratch.Write("pkg/files/viewer.exe", "abc");
+    scratch.Write("pkg/readme.txt", "abc");
+    scratch.Write("pkg/extra.txt", "not listed");
+    const std::wstring app = (scratch.path() / "app").wstring();
+    std::vector<std::wstring> args;
+#ifdef _WIN32
+    InstallDirKey key(app);
+    const std::string keyPath = front::ToUtf8(key.path());
+#else
+    const std::string keyPath = "Software\\VelkastCheckTest";
+    args = {L"--installdir", front::FromUtf8(keyPath) + L"=" + app};
+#endif
+    scratch.Write("pkg/Update.up", "[Update]readme.txt\r\n[SetParamter]\r\n" + keyPath +
+                                       "\r\nNone\r\n0\r\nm\r\n%Root%\\files\\\r\nviewer.exe\r\n");
+    const std::string zeros(64, '0');
+    const std::string common = kAbc + "  files/viewer.exe\n" + zeros + "  gone.txt\n";
+    args.push_back((scratch.path() / "pkg" / "Update.up").wstring());
+    const std::unique_ptr<CheckHost> host = MakeLocalHost();
+
+    // The planned file right: the others are named, the plan is accepted.
+    scratch.Write("pkg/Update.sha256", common + zeros + "  readme.txt\n");
+    const CommandResult named = RunCheckCommand(args, *host);
+    EXPECT_EQ(named.status, 1) << front::ToUtf8(named.out);
+    for (const wchar_t* file :
+         {L"gone.txt listed in the manifest, missing from the package",
+          L"readme.txt differs from the manifest", L"extra.txt is not listed", L"Update.up is not listed"}) {
+        EXPECT_NE(named.out.find(file), std::wstring::npos) << front::ToUtf8(file);
+    }
+    EXPECT_EQ(named.out.find(L"Update.sha256 is not listed"), std::wstring::npos);
+
+    // The planned file differs: refused, as the updater refuses it.
+    scratch.Write("pkg/files/viewer.exe", "abd");
+    const CommandResult refused = RunCheckCommand(args, *host);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.out.find(L"error: "), std::wstring::npos);
+    EXPECT_NE(
+        refused.out.find(L"viewer.exe differs from the manifest (listed sha256 " + front::FromUtf8(kAbc)),
+        std::wstring::npos)
+        << front::ToUtf8(refused.out);
+    EXPECT_NE(refused.out.find(L"ファイル破損エラー"), std::wstring::npos);
+
+    // A manifest that is none refuses before any line.
+    scratch.Write("pkg/Update.sha256", "not a manifest\n");
+    EXPECT_EQ(RunCheckCommand(args, *host).status, 2);
+}
+
 }  // namespace
 }  // namespace velkast::check

@@ -183,9 +183,9 @@ TEST(PackRoundTrip, InstalledFoldersHoldTheNewVersionsTrees) {
     ASSERT_TRUE(packed);
     ASSERT_EQ(packed->exitCode, 0u) << packed->output;
     ASSERT_EQ(ReadBytes(package + L"\\Velkast.exe"), ReadBytes(VelkastExePath()));
-    // velkast-pack does not write the manifest yet: sha256sum writes it, as
-    // a publisher could by hand.
-    ASSERT_TRUE(velkast::testing::WriteManifestWithSha256sum(package));
+    // velkast-pack's manifest vouches for what it wrote; the run below holds
+    // every planned file to it.
+    ASSERT_NE(GetFileAttributesW((package + L"\\Update.sha256").c_str()), INVALID_FILE_ATTRIBUTES);
 
     // Installing.
     VelkastProcess process(

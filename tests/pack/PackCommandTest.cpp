@@ -147,8 +147,9 @@ TEST_F(PackCommand, PrintsTheCheckersPlan) {
                   L"app.exe, 7 bytes\n"
                   L"  total: 2 files, 14 bytes\n"
                   L"wrote " +
-                  sandbox.Text(L"pkg") + L": 5 files, " +
-                  std::to_wstring(193 + Sandbox::kProgram.size() + MarkerText().size()) +
+                  sandbox.Text(L"pkg") + L": 6 files, " +
+                  std::to_wstring(193 + Sandbox::kProgram.size() + MarkerText().size() +
+                                  sandbox.Read(L"pkg/Update.sha256").size()) +
                   L" bytes; Update.up has 2 blocks and 2 file lines\n");
     EXPECT_EQ(result.err, L"");
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -261,9 +263,17 @@ TEST(PackLayout, FilesUnderTheirFoldersWithTheirBytes) {
     ASSERT_EQ(result.status, 0) << Utf8(result.err);
     EXPECT_EQ(result.err, L"");
     EXPECT_EQ(sandbox.Files(L"out/pkg"),
-              (std::vector<std::wstring>{L"Report.txt", L"Update.up", L"Velkast.exe", L"docs/新機能.txt",
-                                         L"files/data/constellations/ja.dat", L"files/data/empty.dat",
-                                         L"files/viewer.exe", L"plugins/comet.dll", L"velkast-pack.txt"}));
+              (std::vector<std::wstring>{L"Report.txt", L"Update.sha256", L"Update.up", L"Velkast.exe",
+                                         L"docs/新機能.txt", L"files/data/constellations/ja.dat",
+                                         L"files/data/empty.dat", L"files/viewer.exe", L"plugins/comet.dll",
+                                         L"velkast-pack.txt"}));
+#ifndef _WIN32
+    // The manifest holds every other file, as sha256sum reads it.
+    const std::string check =
+        "cd '" + sandbox.Path(L"out/pkg").string() +
+        "' && sha256sum --quiet --strict -c Update.sha256 && test \"$(wc -l <Update.sha256)\" = 9";
+    EXPECT_EQ(std::system(check.c_str()), 0);
+#endif
     EXPECT_EQ(sandbox.Read(L"out/pkg/Velkast.exe"), Sandbox::kProgram);
     EXPECT_EQ(sandbox.Read(L"out/pkg/velkast-pack.txt"), MarkerText());
     const std::pair<const wchar_t*, const wchar_t*> copies[] = {
@@ -283,8 +293,8 @@ TEST(PackLayout, FilesUnderTheirFoldersWithTheirBytes) {
     EXPECT_EQ(std::filesystem::last_write_time(sandbox.Path(L"out/pkg/Velkast.exe")),
               std::filesystem::last_write_time(sandbox.Path(L"tool/Velkast.exe")));
     // Nothing is left beside the package.
-    EXPECT_EQ(sandbox.Files(L"out").size(), 9u);
-    EXPECT_NE(result.out.find(L"wrote " + sandbox.Text(L"out/pkg") + L": 9 files, "), std::wstring::npos)
+    EXPECT_EQ(sandbox.Files(L"out").size(), 10u);
+    EXPECT_NE(result.out.find(L"wrote " + sandbox.Text(L"out/pkg") + L": 10 files, "), std::wstring::npos)
         << Utf8(result.out);
 }
 

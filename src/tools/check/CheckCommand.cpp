@@ -57,6 +57,21 @@ std::optional<InstallDirOption> ParseInstallDir(const std::wstring& spec) {
     return option;
 }
 
+std::optional<ManifestReading> ReadPackageManifest(const std::wstring& path,
+                                                   const std::wstring& filePath,
+                                                   PlanSystem& system,
+                                                   CheckHost& host) {
+    if (system.IsPathMissing(filePath)) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    std::wstring reason;
+    if (!host.ReadFile(filePath, bytes, reason)) {
+        return UnreadableManifest(path, reason);
+    }
+    return ReadManifest(path, bytes);
+}
+
 CommandResult RunCheckCommand(const std::vector<std::wstring>& args, CheckHost& host) {
     bool json = false;
     std::optional<std::wstring> programFolder;
@@ -112,7 +127,19 @@ CommandResult RunCheckCommand(const std::vector<std::wstring>& args, CheckHost& 
         const std::wstring folder = programFolder ? ProgramFolderOf(host.AbsolutePath(*programFolder))
                                                   : ProgramFolderOfFile(host.AbsolutePath(*script));
         const std::unique_ptr<PlanSystem> system = host.MakeSystem(installDirs);
-        report = CheckScript(bytes, *script, folder, *system);
+        // The manifest as the updater names it, read where it is on this machine.
+        std::wstring local = programFolder ? host.AbsolutePath(*programFolder) : host.AbsolutePath(*script);
+        if (!programFolder) {
+            local.erase(local.find_last_of(L"/\\") + 1);
+        }
+        if (!local.empty() && local.back() != L'/' && local.back() != L'\\') {
+            local += L'/';
+        }
+        const std::optional<ManifestReading> manifest =
+            ReadPackageManifest(folder + kManifestFileName, local + kManifestFileName, *system, host);
+        const std::optional<std::vector<std::wstring>> files = host.FilesBelow(folder);
+        report = CheckScript(bytes, *script, folder, *system, manifest ? &*manifest : nullptr,
+                             files ? &*files : nullptr);
     }
     return CommandResult{report.ExitStatus(), json ? FormatJson(report) : FormatText(report), L""};
 }

@@ -41,9 +41,23 @@ public:
     // rather than from the registry (Windows).
     virtual bool TakesInstallDirs() const = 0;
     virtual std::unique_ptr<PlanSystem> MakeSystem(const std::vector<InstallDirOption>& installDirs) = 0;
+    // Every file below the folder, relative to it with backslashes; none
+    // when the host cannot list them.
+    virtual std::optional<std::vector<std::wstring>> FilesBelow(const std::wstring& /*folder*/) {
+        return std::nullopt;
+    }
 };
 
 CommandResult RunCheckCommand(const std::vector<std::wstring>& args, CheckHost& host);
+
+// The package's manifest at this path (Update.sha256 beside the script), as
+// the updater reads it at start-up: none when there is no such file, and
+// one that cannot be read as such when it cannot be read at all. The path
+// given to the report is the shown one; the file is read at filePath.
+std::optional<ManifestReading> ReadPackageManifest(const std::wstring& path,
+                                                   const std::wstring& filePath,
+                                                   PlanSystem& system,
+                                                   CheckHost& host);
 
 // The host of this build: the real files and, on Windows, the registry.
 std::unique_ptr<CheckHost> MakeLocalHost();

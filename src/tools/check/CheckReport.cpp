@@ -82,9 +82,9 @@ DiagnosticCode RefusalCode(Refusal why) {
         case Refusal::TooManyFiles:
             return DiagnosticCode::TooManyFiles;
         case Refusal::SourceUnreadable:
-        // Not met yet: the checker gives the builder no manifest.
-        case Refusal::PackageDamaged:
             return DiagnosticCode::SourceUnreadable;
+        case Refusal::PackageDamaged:
+            return DiagnosticCode::PackageDamaged;
         case Refusal::PostProcessUnreadable:
             return DiagnosticCode::PostProcessUnreadable;
         case Refusal::NoFiles:

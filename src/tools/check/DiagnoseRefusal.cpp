@@ -67,7 +67,7 @@ void DiagnoseRefusal(Diagnosis& d) {
                    d.recorder.openError + L"); the updater checks it with every file line after it" + shows;
             break;
         case Refusal::PackageDamaged:
-            text = L"a file of the package is not what its manifest says" + shows;
+            text = ManifestCheckText(d, d.trace.manifestChecks.back()) + shows;
             break;
         case Refusal::NoFiles:
             text = std::wstring(L"no file line is accepted") +

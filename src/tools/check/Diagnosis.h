@@ -42,6 +42,9 @@ struct Diagnosis {
     const PlanRecorder& recorder;
     const std::vector<LineView>& views;
     const std::optional<std::wstring>& launchDocument;  // as the updater forms it
+    const std::wstring& programFolder;                  // as the updater forms it
+    const ManifestReading* manifest;                    // the package's, if it has one
+    const std::vector<std::wstring>* packageFiles;      // every file of the program folder, when known
     Diagnostics& out;
 
     const LineView* View(std::uint32_t line) const {
@@ -64,6 +67,11 @@ void DiagnoseBlocks(Diagnosis& diagnosis);
 void DiagnoseFiles(Diagnosis& diagnosis);
 // What the store makes of each line: cut, comments, tabs.
 void DiagnoseLines(Diagnosis& diagnosis);
+
+// The package's files that the plan does not copy, against its manifest.
+void DiagnoseManifest(Diagnosis& diagnosis);
+// What the manifest says of a file, with both sums, in words.
+std::wstring ManifestCheckText(const Diagnosis& diagnosis, const ManifestCheck& check);
 
 // Why a block's install root is not valid.
 std::wstring RejectionText(const BlockReport& block);

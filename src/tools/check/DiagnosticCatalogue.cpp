@@ -28,6 +28,8 @@ const std::vector<DiagnosticKind>& DiagnosticKinds() {
         {Code::SourceUnreadable, "source-unreadable", kError, kOnly, L"a source file that cannot be opened"},
         {Code::PostProcessUnreadable, "post-process-unreadable", kError, kOnly,
          L"a post-process item that cannot be opened"},
+        {Code::PackageDamaged, "package-damaged", kError, kOnly,
+         L"a planned file that the package's manifest does not vouch for, or a manifest that cannot be read"},
         {Code::NoFiles, "no-files", kError, kOnly, L"no file line is accepted"},
         {Code::NearMissHeader, "near-miss-header", kWarning, kOnly,
          L"a line that is nearly a block header, read as a file line"},
@@ -84,6 +86,10 @@ const std::vector<DiagnosticKind>& DiagnosticKinds() {
         {Code::RootMissing, "root-missing", kWarning, kOnly, L"an install root that does not exist here"},
         {Code::RootUnusable, "root-unusable", kWarning, kOnly,
          L"an INSTALLDIR value that the updater takes as it stands: relative, in quotes, or with %VARIABLE%"},
+        {Code::ManifestMismatch, "manifest-mismatch", kWarning, kOnly,
+         L"a file of the package that the plan does not copy: not listed in the manifest, or listed and "
+         L"absent "
+         L"or different"},
         {Code::Dropped, "dropped", kNote, kOnly, L"a file line skipped for its block's install root"},
         {Code::ExclusiveEnd, "exclusive-end", kNote, kOnly, L"the end of the pass at an exclusive block"},
     };

@@ -22,6 +22,7 @@ enum class DiagnosticCode {
     TooManyFiles,
     SourceUnreadable,
     PostProcessUnreadable,
+    PackageDamaged,
     NoFiles,
     // Mistakes that the updater passes over without a word.
     NearMissHeader,
@@ -61,6 +62,7 @@ enum class DiagnosticCode {
     RootRejected,
     RootMissing,
     RootUnusable,
+    ManifestMismatch,
     Dropped,
     ExclusiveEnd,
 };

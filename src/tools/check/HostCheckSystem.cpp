@@ -1,6 +1,7 @@
 #include "tools/check/HostCheckSystem.h"
 
 #include <dirent.h>
+#include <nettle/sha2.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "core/base/AsciiText.h"
 #include "core/paths/NameCase.h"
@@ -101,6 +104,25 @@ public:
 
     bool TakesInstallDirs() const override { return true; }
 
+    std::optional<std::vector<std::wstring>> FilesBelow(const std::wstring& folder) override {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::path root(HostCheckSystem::LocalPath(folder));
+        std::vector<std::wstring> files;
+        for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+             it.increment(error)) {
+            if (it->is_regular_file(error)) {
+                std::wstring relative = front::FromUtf8(it->path().lexically_relative(root).string());
+                std::replace(relative.begin(), relative.end(), L'/', L'\\');
+                files.push_back(relative);
+            }
+        }
+        if (error) {
+            return std::nullopt;
+        }
+        return files;
+    }
+
     std::unique_ptr<PlanSystem> MakeSystem(const std::vector<InstallDirOption>& installDirs) override {
         return std::make_unique<HostCheckSystem>(installDirs);
     }
@@ -149,6 +171,33 @@ FileOpening HostCheckSystem::OpenForReadSize(const std::wstring& path) {
     }
     close(file);
     return FileOpening{static_cast<std::uint64_t>(status.st_size), 0, {}};
+}
+
+FileDigest HostCheckSystem::OpenForReadDigest(const std::wstring& path) {
+    const FileOpening opening = OpenForReadSize(path);
+    if (!opening.size) {
+        return FileDigest{opening, std::nullopt};
+    }
+    std::FILE* file = std::fopen(LocalPath(path).c_str(), "rb");
+    if (file == nullptr) {
+        return FileDigest{FileOpening{std::nullopt, static_cast<std::uint32_t>(errno), ErrorText(errno)},
+                          std::nullopt};
+    }
+    sha256_ctx context;
+    sha256_init(&context);
+    std::vector<std::uint8_t> piece(1 << 16);
+    std::size_t read = 0;
+    while ((read = std::fread(piece.data(), 1, piece.size(), file)) > 0) {
+        sha256_update(&context, read, piece.data());
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        return FileDigest{FileOpening{std::nullopt, EIO, ErrorText(EIO)}, std::nullopt};
+    }
+    Sha256Digest digest{};
+    sha256_digest(&context, digest.size(), digest.data());
+    return FileDigest{opening, digest};
 }
 
 std::wstring HostCheckSystem::ShownPath(const std::wstring& path) const {

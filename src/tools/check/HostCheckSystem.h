@@ -23,6 +23,8 @@ public:
     bool IsPathMissing(const std::wstring& path) override;
     // The error is errno's.
     FileOpening OpenForReadSize(const std::wstring& path) override;
+    // SHA-256 by Nettle's.
+    FileDigest OpenForReadDigest(const std::wstring& path) override;
     // Backslashes shown as slashes.
     std::wstring ShownPath(const std::wstring& path) const override;
 

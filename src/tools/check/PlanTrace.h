@@ -95,6 +95,9 @@ public:
         dropped.push_back(Dropped{line, why, report_.blocks.empty() ? 0 : report_.blocks.back().line});
     }
     void FileLineAccepted(std::uint32_t line, const CopyEntry& entry, std::uint64_t size) override;
+    void PackageFileChecked(std::uint32_t, const ManifestCheck& check) override {
+        manifestChecks.push_back(check);
+    }
     void Refused(std::uint32_t line, Refusal why) override { refusal = std::make_pair(line, why); }
 
     LineUses uses;
@@ -111,6 +114,7 @@ public:
     std::vector<CopyEntry> entries;                // of report.files, as the builder holds them
     std::vector<PostProcessReport> postProcesses;  // paths as the builder holds them
     std::optional<std::pair<std::uint32_t, Refusal>> refusal;
+    std::vector<ManifestCheck> manifestChecks;  // what the manifest says of each file the builder read
 
 private:
     CheckReport& report_;

@@ -49,7 +49,9 @@ CheckReport UnreadableScript(const std::wstring& scriptName, const std::wstring&
 CheckReport CheckScript(const std::string& bytes,
                         const std::wstring& scriptName,
                         const std::wstring& programFolder,
-                        PlanSystem& system) {
+                        PlanSystem& system,
+                        const ManifestReading* manifest,
+                        const std::vector<std::wstring>* packageFiles) {
     CheckReport report;
     report.scriptName = scriptName;
     report.programFolder = system.ShownPath(programFolder);
@@ -88,18 +90,20 @@ CheckReport CheckScript(const std::string& bytes,
     PlanRecorder recorder;
     Trace trace(report, system);
     trace.uses.Set(launch.line, {LineUse::Use::Launch});
-    report.accepted = CopyPlanBuilder(store, job, system, recorder, &trace).Build();
+    report.accepted = CopyPlanBuilder(store, job, system, recorder, &trace, manifest).Build();
     if (!trace.postProcesses.empty()) {
         report.postProcess = trace.postProcesses.back();
         report.postProcess->path = system.ShownPath(report.postProcess->path);
     }
 
-    Diagnosis diagnosis{report, system, trace, recorder, views, document, out};
+    Diagnosis diagnosis{report,   system,        trace,    recorder,     views,
+                        document, programFolder, manifest, packageFiles, out};
     DiagnoseLaunch(diagnosis);
     DiagnoseRefusal(diagnosis);
     DiagnoseBlocks(diagnosis);
     DiagnoseFiles(diagnosis);
     DiagnoseLines(diagnosis);
+    DiagnoseManifest(diagnosis);
     Finish(report, list);
     return report;
 }

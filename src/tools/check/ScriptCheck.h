@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/script/PackageManifest.h"
 #include "core/script/PlanSystem.h"
 #include "tools/check/CheckReport.h"
 
@@ -16,11 +18,17 @@ namespace velkast::check {
 
 // Checks the script's bytes as the updater would read them from the program
 // folder (as ProgramFolderOf gives it), asking the system as the updater's
-// plan builder asks it; what the builder says is recorded, never shown.
+// plan builder asks it; what the builder says is recorded, never shown. The
+// package's manifest, when there is one, is held against its files as the
+// updater holds it, and against the other files of the package: those
+// listed, and, when the caller knows them, every file of the program
+// folder (paths relative to it, with backslashes).
 CheckReport CheckScript(const std::string& bytes,
                         const std::wstring& scriptName,
                         const std::wstring& programFolder,
-                        PlanSystem& system);
+                        PlanSystem& system,
+                        const ManifestReading* manifest = nullptr,
+                        const std::vector<std::wstring>* packageFiles = nullptr);
 
 // The report of a script file that cannot be read at all.
 CheckReport UnreadableScript(const std::wstring& scriptName, const std::wstring& reason);

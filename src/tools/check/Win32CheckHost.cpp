@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,23 @@ public:
     }
 
     bool TakesInstallDirs() const override { return false; }
+
+    std::optional<std::vector<std::wstring>> FilesBelow(const std::wstring& folder) override {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::path root(folder);
+        std::vector<std::wstring> files;
+        for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+             it.increment(error)) {
+            if (it->is_regular_file(error)) {
+                files.push_back(it->path().lexically_relative(root).wstring());
+            }
+        }
+        if (error) {
+            return std::nullopt;
+        }
+        return files;
+    }
 
     std::unique_ptr<PlanSystem> MakeSystem(const std::vector<InstallDirOption>&) override {
         return std::make_unique<Win32PlanSystem>();

@@ -10,6 +10,7 @@
 #include "core/paths/PathText.h"
 #include "core/script/ScriptWords.h"
 #include "tools/pack/PackDescription.h"
+#include "tools/pack/PackManifest.h"
 #include "tools/pack/PackOutput.h"
 #include "tools/pack/PackPlan.h"
 #include "tools/pack/PackText.h"
@@ -284,7 +285,7 @@ CommandResult RunPackCommand(const std::vector<std::wstring>& args, const fs::pa
         report.Error(TextOf(folders.staging), L"cannot be made: " + Wide(error.message()));
         return refused();
     }
-    if (!WritePackage(plan, folders.staging, report)) {
+    if (!WritePackage(plan, folders.staging, report) || !WriteManifest(plan, folders.staging, report)) {
         return refused();
     }
     const Verdict verdict =
@@ -299,12 +300,15 @@ CommandResult RunPackCommand(const std::vector<std::wstring>& args, const fs::pa
     if (!MoveIntoPlace(folders, report)) {
         return refused();
     }
+    // The plan's files, and the script, the marker and the manifest.
     std::uintmax_t bytes = 0;
     for (const PackageFile& file : plan.files) {
         const std::uintmax_t size = fs::file_size(file.source, error);
         bytes += error ? 0 : size;
     }
-    result.out += L"wrote " + TextOf(target) + L": " + std::to_wstring(plan.files.size() + 2) + L" files, " +
+    const std::uintmax_t manifest = fs::file_size(target / kManifestFileName, error);
+    bytes += error ? 0 : manifest;
+    result.out += L"wrote " + TextOf(target) + L": " + std::to_wstring(plan.files.size() + 3) + L" files, " +
                   std::to_wstring(bytes + plan.script.size() + MarkerText().size()) +
                   L" bytes; Update.up has " + std::to_wstring(plan.blocks) + L" blocks and " +
                   std::to_wstring(plan.fileLines) + L" file lines\n";

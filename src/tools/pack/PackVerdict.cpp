@@ -73,6 +73,10 @@ public:
         return files_->OpenForReadSize(Written(path));
     }
 
+    FileDigest OpenForReadDigest(const std::wstring& path) override {
+        return files_->OpenForReadDigest(Written(path));
+    }
+
     std::wstring ShownPath(const std::wstring& path) const override {
         return IsAssumed(path) ? path : files_->ShownPath(path);
     }
@@ -146,13 +150,17 @@ Verdict CheckPackage(const std::filesystem::path& written,
     PackageSystem system(host->MakeSystem({}), given, rootLength, programFolder,
                          ProgramFolderOf(host->AbsolutePath(TextOf(written))));
 
-    // The script is named as the updater will find it, and read from where it is.
+    // The script and the manifest are named as the updater will find them,
+    // and read from where they are.
     const std::wstring scriptName = TextOf(package / kScriptFileName);
+    const std::optional<ManifestReading> manifest = check::ReadPackageManifest(
+        programFolder + kManifestFileName, TextOf(written / kManifestFileName), system, *host);
     std::string bytes;
     std::wstring reason;
-    const check::CheckReport report = host->ReadFile(TextOf(written / kScriptFileName), bytes, reason)
-                                          ? check::CheckScript(bytes, scriptName, programFolder, system)
-                                          : check::UnreadableScript(scriptName, reason);
+    const check::CheckReport report =
+        host->ReadFile(TextOf(written / kScriptFileName), bytes, reason)
+            ? check::CheckScript(bytes, scriptName, programFolder, system, manifest ? &*manifest : nullptr)
+            : check::UnreadableScript(scriptName, reason);
     // The checker's text in two: its plan alone, for standard output, and its
     // diagnostics alone, which velkast-pack writes with its own messages. The
     // verdict is velkast-pack's to say.

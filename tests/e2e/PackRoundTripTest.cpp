@@ -24,7 +24,6 @@
 #include "resource.h"
 #include "support/win32/RegistryKey.h"
 #include "support/win32/TempFolder.h"
-#include "support/win32/UnixProgram.h"
 
 #ifndef VELKAST_PACK_RELATIVE_PATH
 #error "the build passes the path of velkast-pack.exe relative to the test"

@@ -18,7 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <memory>
+
+#include <utf8cpp/utf8.h>
 
 #include "core/platform/Platform.h"
 
@@ -257,6 +260,24 @@ int WideToAnsi(AnsiPage, const wchar_t* src, int srcChars, char* dst, int dstByt
         needed += length;
     }
     return Result(needed, room);
+}
+
+std::string WideToUtf8(std::wstring_view text) {
+    std::u32string characters;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<char32_t>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<char32_t>(text[i + 1]) : 0;
+        if (c >= 0xD800 && c <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
+            ++i;
+        } else if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+            c = 0xFFFD;
+        }
+        characters.push_back(c);
+    }
+    std::string utf8;
+    utf8::utf32to8(characters.begin(), characters.end(), std::back_inserter(utf8));
+    return utf8;
 }
 
 void* HeapAllocZeroed(std::size_t bytes) {

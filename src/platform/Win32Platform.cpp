@@ -29,6 +29,17 @@ int WideToAnsi(AnsiPage page, const wchar_t* src, int srcChars, char* dst, int d
                                nullptr, nullptr);
 }
 
+std::string WideToUtf8(std::wstring_view text) {
+    if (text.empty()) {
+        return std::string();
+    }
+    const int length = static_cast<int>(text.size());
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), needed, nullptr, nullptr);
+    return utf8;
+}
+
 void* HeapAllocZeroed(std::size_t bytes) {
     const HANDLE heap = PrivateHeap();
     if (bytes == 0 || heap == nullptr) {

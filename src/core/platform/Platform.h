@@ -4,6 +4,8 @@
 // minimal host one used to run the core natively under the sanitizers.
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace velkast::platform {
 
@@ -20,6 +22,11 @@ enum class AnsiPage { System, Thread };
 // The result is the number of units written or needed, 0 on failure.
 int AnsiToWide(AnsiPage page, const char* src, int srcBytes, wchar_t* dst, int dstChars);
 int WideToAnsi(AnsiPage page, const wchar_t* src, int srcChars, char* dst, int dstBytes);
+
+// Wide text as UTF-8: a surrogate pair is one character; a surrogate without
+// its pair (or, where wchar_t has 32 bits, a value beyond Unicode) becomes
+// U+FFFD, as no UTF-8 text can hold it.
+std::string WideToUtf8(std::wstring_view text);
 
 // The program's private heap: zero-filled blocks. A request of 0 bytes, or
 // one that cannot be met, yields null. Releasing null does nothing.

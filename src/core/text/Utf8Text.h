@@ -7,8 +7,9 @@
 
 namespace velkast {
 
-// Each surrogate pair becomes one character; a surrogate without its pair
-// becomes U+FFFD, as no UTF-8 text can hold it.
+// As the platform converts it (platform::WideToUtf8): each surrogate pair
+// becomes one character; a surrogate without its pair becomes U+FFFD, as no
+// UTF-8 text can hold it.
 std::string EncodeUtf8(std::wstring_view text);
 
 }  // namespace velkast

@@ -280,6 +280,14 @@ std::string WideToUtf8(std::wstring_view text) {
     return utf8;
 }
 
+std::wstring Utf8ToWide(std::string_view text) {
+    std::string valid;
+    utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
+    std::wstring wide;
+    utf8::utf8to32(valid.begin(), valid.end(), std::back_inserter(wide));
+    return wide;
+}
+
 void* HeapAllocZeroed(std::size_t bytes) {
     return bytes == 0 ? nullptr : std::calloc(1, bytes);
 }

@@ -40,6 +40,17 @@ std::string WideToUtf8(std::wstring_view text) {
     return utf8;
 }
 
+std::wstring Utf8ToWide(std::string_view text) {
+    if (text.empty()) {
+        return std::wstring();
+    }
+    const int length = static_cast<int>(text.size());
+    const int needed = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(needed > 0 ? needed : 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), needed);
+    return wide;
+}
+
 void* HeapAllocZeroed(std::size_t bytes) {
     const HANDLE heap = PrivateHeap();
     if (bytes == 0 || heap == nullptr) {

@@ -22,14 +22,15 @@ TEST(PackageManifest, PathsNameTheSameFileAsWindowsResolvesThem) {
         std::string path;
         std::optional<std::string> key;
     } cases[] = {
-        {"files/a.dll", "files/a.dll"},
-        {"files\\a.dll", "files/a.dll"},
-        {"Files\\\\A.DLL", "files/a.dll"},
-        {"./files//./a.dll", "files/a.dll"},
-        {"other/../files/a.dll", "files/a.dll"},
-        {"files/a.dll. . ", "files/a.dll"},
-        {"files. /a.dll", "files. /a.dll"},      // only the last name loses its dots and spaces
-        {"ファイル/Ａ.txt", "ファイル/Ａ.txt"},  // letters beyond ASCII keep their case
+        {"files/a.dll", "FILES/A.DLL"},
+        {"files\\a.dll", "FILES/A.DLL"},
+        {"Files\\\\A.DLL", "FILES/A.DLL"},
+        {"./files//./a.dll", "FILES/A.DLL"},
+        {"other/../files/a.dll", "FILES/A.DLL"},
+        {"files/a.dll. . ", "FILES/A.DLL"},
+        {"files. /a.dll", "FILES. /A.DLL"},      // only the last name loses its dots and spaces
+        {"ファイル/ａ.txt", "ファイル/Ａ.TXT"},  // case beyond ASCII too, as Windows compares names
+        {"данные/Ω.txt", "ДАННЫЕ/Ω.TXT"},
         {"../a.dll", std::nullopt},
         {"files/../../a.dll", std::nullopt},
         {"", std::nullopt},

@@ -148,12 +148,17 @@ TEST(CodePage, TextThatDoesNotFitFillsTheDestination) {
 // Both platforms write UTF-8 alike: a character beyond the BMP (a surrogate
 // pair where wchar_t has 16 bits) is one sequence of four bytes; a lone
 // surrogate becomes U+FFFD.
-TEST(Utf8, WideTextAsUtf8) {
+TEST(Utf8, WideTextAsUtf8AndBack) {
     const std::wstring text = std::wstring(L"A\u3042\U0001F600") + static_cast<wchar_t>(0xD800) + L"B";
     EXPECT_EQ(platform::WideToUtf8(text),
               "A\xE3\x81\x82\xF0\x9F\x98\x80\xEF\xBF\xBD"
               "B");
     EXPECT_EQ(platform::WideToUtf8(L""), "");
+    // And back: a byte that begins no well-formed sequence is U+FFFD.
+    EXPECT_EQ(platform::Utf8ToWide("A\xE3\x81\x82\xF0\x9F\x98\x80"), std::wstring(L"A\u3042\U0001F600"));
+    EXPECT_EQ(platform::Utf8ToWide("a\xFF"
+                                   "b"),
+              L"a\uFFFDb");
 }
 
 TEST(DebugOutput, CapturesNest) {

@@ -27,6 +27,8 @@ int WideToAnsi(AnsiPage page, const wchar_t* src, int srcChars, char* dst, int d
 // its pair (or, where wchar_t has 32 bits, a value beyond Unicode) becomes
 // U+FFFD, as no UTF-8 text can hold it.
 std::string WideToUtf8(std::wstring_view text);
+// UTF-8 as wide text: bytes that are no well-formed sequence become U+FFFD.
+std::wstring Utf8ToWide(std::string_view text);
 
 // The program's private heap: zero-filled blocks. A request of 0 bytes, or
 // one that cannot be met, yields null. Releasing null does nothing.

@@ -1,6 +1,7 @@
 #include "core/script/PackageManifest.h"
 
 #include "core/base/AsciiText.h"
+#include "core/paths/NameCase.h"
 #include "core/text/Utf8Text.h"
 
 namespace velkast {
@@ -102,10 +103,8 @@ std::optional<std::string> ManifestPathKey(std::string_view utf8Path) {
         }
         key += name;
     }
-    for (char& c : key) {
-        c = AsciiLower(c);
-    }
-    return key;
+    // Names compare as Windows compares them, case aside.
+    return EncodeUtf8(NameKey(DecodeUtf8(key)));
 }
 
 std::optional<PackageManifest> PackageManifest::Read(std::string_view text, std::wstring& problem) {

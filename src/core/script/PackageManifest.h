@@ -12,9 +12,9 @@
 // Two paths name the same file as Windows resolves them: "/" and "\" are
 // both separators and runs of them count once, "." names the folder it
 // stands in and ".." the one above, spaces and dots at the end of the last
-// name are dropped, and ASCII letters compare without regard to case (other
-// letters as they are). A path above the program folder names no file of
-// the package.
+// name are dropped, and names compare without regard to case, as Windows
+// compares them (NameKey, beyond ASCII too). A path above the program folder
+// names no file of the package.
 //
 // The updater, the checker and the packer apply these rules through this
 // file alone.
@@ -73,7 +73,7 @@ private:
 };
 
 // How two paths relative to the program folder compare (see above): the
-// path in one form, with "/" between names, lowercase ASCII; none when it
+// path in one form, with "/" between names, in NameKey's case; none when it
 // names no file of the package.
 std::optional<std::string> ManifestPathKey(std::string_view utf8Path);
 

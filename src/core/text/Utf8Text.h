@@ -11,5 +11,7 @@ namespace velkast {
 // becomes one character; a surrogate without its pair becomes U+FFFD, as no
 // UTF-8 text can hold it.
 std::string EncodeUtf8(std::wstring_view text);
+// Bytes that are no well-formed sequence become U+FFFD.
+std::wstring DecodeUtf8(std::string_view text);
 
 }  // namespace velkast

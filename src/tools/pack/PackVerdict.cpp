@@ -157,10 +157,16 @@ Verdict CheckPackage(const std::filesystem::path& written,
         programFolder + kManifestFileName, TextOf(written / kManifestFileName), system, *host);
     std::string bytes;
     std::wstring reason;
-    const check::CheckReport report =
+    check::CheckReport report =
         host->ReadFile(TextOf(written / kScriptFileName), bytes, reason)
             ? check::CheckScript(bytes, scriptName, programFolder, system, manifest ? &*manifest : nullptr)
             : check::UnreadableScript(scriptName, reason);
+    // velkast-pack judges path lengths itself, for the folders of the user's
+    // machine (--package-folder-length, --root-length); the checker's
+    // warnings measure the folders of this one, which differ from one system
+    // to another.
+    std::erase_if(report.diagnostics,
+                  [](const check::Diagnostic& d) { return d.code == check::DiagnosticCode::LongPath; });
     // The checker's text in two: its plan alone, for standard output, and its
     // diagnostics alone, which velkast-pack writes with its own messages. The
     // verdict is velkast-pack's to say.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/base/AsciiText.h"
 #include "core/paths/PathText.h"
 #include "core/script/ScriptWords.h"
 #include "tools/pack/PackDescription.h"
@@ -56,12 +57,6 @@ std::optional<std::size_t> PathLength(const std::wstring& value) {
         return std::nullopt;
     }
     return length;
-}
-
-std::wstring Trimmed(const std::wstring& text) {
-    const std::size_t begin = text.find_first_not_of(L" \t");
-    return begin == std::wstring::npos ? std::wstring()
-                                       : text.substr(begin, text.find_last_not_of(L" \t") - begin + 1);
 }
 
 // A folder path without a trailing separator, absolute, in the build's form.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/base/AsciiText.h"
 #include "core/script/ScriptWords.h"
 #include "tools/front/Utf8.h"
 #include "tools/pack/PackText.h"
@@ -11,14 +12,6 @@ namespace velkast::pack {
 namespace {
 
 enum class Section { None, Package, Block, PostProcess };
-
-std::wstring Trimmed(const std::wstring& text) {
-    const std::size_t begin = text.find_first_not_of(L" \t");
-    if (begin == std::wstring::npos) {
-        return std::wstring();
-    }
-    return text.substr(begin, text.find_last_not_of(L" \t") - begin + 1);
-}
 
 // A value that may be given once, and whose key names something that is
 // not empty (a folder of the package may be empty: the package's own).

@@ -1,7 +1,5 @@
 #include "tools/pack/PackManifest.h"
 
-#include <algorithm>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +24,7 @@ bool WriteManifest(const PackPlan& plan, const fs::path& folder, Report& report)
     }
     std::string text;
     for (const std::wstring& name : names) {
-        std::wstring relative = name;
-        std::replace(relative.begin(), relative.end(), L'\\', L'/');
-        const fs::path path = folder / PathOf(relative);
+        const fs::path path = InPackage(folder, name);
         const FileDigest sum = files->OpenForReadDigest(TextOf(path));
         if (!sum.digest) {
             report.Error(TextOf(path), L"cannot be read for its sum: " + sum.opening.errorText);
@@ -37,8 +33,7 @@ bool WriteManifest(const PackPlan& plan, const fs::path& folder, Report& report)
         text += ManifestLine(*sum.digest, name);
     }
     const fs::path manifest = folder / kManifestFileName;
-    std::ofstream out(manifest, std::ios::binary);
-    if (!(out << text) || !out.flush()) {
+    if (!WriteBytes(manifest, text)) {
         report.Error(TextOf(manifest), L"cannot be written");
         return false;
     }

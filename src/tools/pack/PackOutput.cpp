@@ -1,5 +1,6 @@
 #include "tools/pack/PackOutput.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -17,20 +18,6 @@ constexpr wchar_t kOldSuffix[] = L".velkast-old";
 
 // The marker's first line, by which it is known.
 constexpr char kMarkerSignature[] = "This folder is an update package written by velkast-pack.";
-
-std::wstring Replaced(std::wstring text, const std::wstring& from, const std::wstring& to) {
-    for (std::size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
-bool WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
 
 bool IsEmptyFolder(const fs::path& folder) {
     std::error_code error;
@@ -165,6 +152,18 @@ void Recover(const OutputFolders& folders, Report& report) {
     }
 }
 
+bool WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+fs::path InPackage(const fs::path& folder, std::wstring name) {
+    std::replace(name.begin(), name.end(), L'\\', L'/');
+    return folder / PathOf(name);
+}
+
 bool WritePackage(const PackPlan& plan, const fs::path& folder, Report& report) {
     // The marker first: a folder that a run leaves half written is then known as velkast-pack's.
     const fs::path marker = folder / PathOf(kMarkerFileName);
@@ -174,7 +173,7 @@ bool WritePackage(const PackPlan& plan, const fs::path& folder, Report& report) 
     }
     std::error_code error;
     for (const PackageFile& file : plan.files) {
-        const fs::path target = folder / PathOf(Replaced(file.name, L"\\", L"/"));
+        const fs::path target = InPackage(folder, file.name);
         fs::create_directories(target.parent_path(), error);
         if (!error) {
             fs::copy_file(file.source, target, fs::copy_options::overwrite_existing, error);

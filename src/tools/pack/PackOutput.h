@@ -54,6 +54,11 @@ void Recover(const OutputFolders& folders, Report& report);
 // the plan with its modification time, and Update.up last.
 bool WritePackage(const PackPlan& plan, const std::filesystem::path& folder, Report& report);
 
+// The bytes written whole into the file; false when they could not be.
+bool WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+// Where a file of the package (its name with backslashes) is in the folder.
+std::filesystem::path InPackage(const std::filesystem::path& folder, std::wstring name);
+
 // Puts the written package in place of the target, setting aside and then
 // removing the package that stands there.
 bool MoveIntoPlace(const OutputFolders& folders, Report& report);

@@ -3,9 +3,9 @@
 
 #include "win32/files/DirectoryTree.h"
 
-#include <cwchar>
 #include <string>
 
+#include "core/base/AsciiText.h"
 #include "core/paths/FolderPart.h"
 #include "core/paths/PathText.h"
 
@@ -14,10 +14,6 @@ namespace {
 
 constexpr wchar_t kExtendedPrefix[] = L"\\\\?\\";
 constexpr std::size_t kExtendedPrefixLength = 4;
-
-bool StartsWith(const std::wstring& text, std::size_t at, const wchar_t* prefix) {
-    return text.compare(at, std::wcslen(prefix), prefix) == 0;
-}
 
 // The end of "server\share\" that begins at the position; 0 when either name
 // is missing.
@@ -38,12 +34,12 @@ std::size_t ShareEnd(const std::wstring& path, std::size_t start) {
 // relative or driveless path, or a prefix without its names.
 std::size_t VolumeRootLength(const std::wstring& path) {
     std::size_t start = 0;
-    if (StartsWith(path, 0, kExtendedPrefix)) {
-        if (StartsWith(path, kExtendedPrefixLength, L"UNC\\")) {
+    if (StartsWith(path, kExtendedPrefix)) {
+        if (StartsWith(std::wstring_view(path).substr(kExtendedPrefixLength), L"UNC\\")) {
             return ShareEnd(path, kExtendedPrefixLength + 4);
         }
         start = kExtendedPrefixLength;
-    } else if (StartsWith(path, 0, L"\\\\")) {
+    } else if (StartsWith(path, L"\\\\")) {
         return ShareEnd(path, 2);
     }
     const std::wstring rest = path.substr(start);
@@ -69,8 +65,7 @@ std::wstring AcceptedFolderPath(const wchar_t* path) {
     // Without the extended prefix every level must fit a path buffer, and the
     // runtime must be able to split the path.
     SplitParts parts{};
-    if (!StartsWith(work, 0, kExtendedPrefix) &&
-        (work.size() >= MAX_PATH || !SplitPath(work.c_str(), parts))) {
+    if (!StartsWith(work, kExtendedPrefix) && (work.size() >= MAX_PATH || !SplitPath(work.c_str(), parts))) {
         return {};
     }
     return work;

@@ -80,19 +80,32 @@ private:
 };
 #endif
 
+// The install root scratch/app for a key of the test's own: in the registry
+// (Windows), or on the command line (Linux).
+struct InstalledApp {
+    explicit InstalledApp(const Scratch& scratch) : folder((scratch.path() / "app").wstring()) {
+        fs::create_directories(folder);
+#ifndef _WIN32
+        args = {L"--installdir", front::FromUtf8(keyPath) + L"=" + folder};
+#endif
+    }
+
+    std::wstring folder;
+#ifdef _WIN32
+    InstallDirKey key{folder};
+    std::string keyPath = front::ToUtf8(key.path());  // as a script writes it
+#else
+    std::string keyPath = "Software\\VelkastCheckTest";
+#endif
+    std::vector<std::wstring> args;  // that give the root, before the script's
+};
+
 TEST(LocalCheck, PackageOnDisk) {
     Scratch scratch;
-    fs::create_directories(scratch.path() / "app");
     scratch.Write("pkg/files/viewer.exe", "0123456789");
-    const std::wstring app = (scratch.path() / "app").wstring();
-    std::vector<std::wstring> args;
-#ifdef _WIN32
-    InstallDirKey key(app);
-    const std::string keyPath = front::ToUtf8(key.path());
-#else
-    const std::string keyPath = "Software\\VelkastCheckTest";
-    args = {L"--installdir", front::FromUtf8(keyPath) + L"=" + app};
-#endif
+    const InstalledApp installed(scratch);
+    const std::string& keyPath = installed.keyPath;
+    std::vector<std::wstring> args = installed.args;
     // The file line's case differs from the file's, which Windows ignores.
     scratch.Write("pkg/Update.up", "[Update]\r\n[SetParamter]\r\n" + keyPath +
                                        "\r\nNone\r\n1\r\nnot installed\r\n%Root%\\files\\\r\nVIEWER.EXE\r\n");
@@ -118,19 +131,12 @@ TEST(LocalCheck, PackageOnDisk) {
 TEST(LocalCheck, PackageAgainstItsManifest) {
     const std::string kAbc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";  // "abc"
     Scratch scratch;
-    fs::create_directories(scratch.path() / "app");
     scratch.Write("pkg/files/viewer.exe", "abc");
     scratch.Write("pkg/readme.txt", "abc");
     scratch.Write("pkg/extra.txt", "not listed");
-    const std::wstring app = (scratch.path() / "app").wstring();
-    std::vector<std::wstring> args;
-#ifdef _WIN32
-    InstallDirKey key(app);
-    const std::string keyPath = front::ToUtf8(key.path());
-#else
-    const std::string keyPath = "Software\\VelkastCheckTest";
-    args = {L"--installdir", front::FromUtf8(keyPath) + L"=" + app};
-#endif
+    const InstalledApp installed(scratch);
+    const std::string& keyPath = installed.keyPath;
+    std::vector<std::wstring> args = installed.args;
     scratch.Write("pkg/Update.up", "[Update]readme.txt\r\n[SetParamter]\r\n" + keyPath +
                                        "\r\nNone\r\n0\r\nm\r\n%Root%\\files\\\r\nviewer.exe\r\n");
     const std::string zeros(64, '0');

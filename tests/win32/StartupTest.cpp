@@ -10,6 +10,7 @@
 
 #include "core/platform/HeapBlock.h"
 #include "core/text/TextLine.h"
+#include "support/win32/SymbolicLink.h"
 #include "support/win32/TempFolder.h"
 #include "win32/app/Startup.h"
 #include "win32/system/Owners.h"
@@ -85,6 +86,48 @@ TEST(LoadManifest, NoneOrWhatTheFileHolds) {
         ASSERT_TRUE(refused) << ::testing::PrintToString(unreadable->path());
         EXPECT_FALSE(refused->manifest);
         EXPECT_FALSE(refused->problem.empty());
+    }
+}
+
+// The program folder is the user's: a manifest planted there as a link, or a
+// hard link, to a file that the user may not read is only read, never
+// written, and nothing of it but its verdict reaches the run.
+TEST(LoadManifest, ALinkIsReadAndNothingWritten) {
+    TempFolder outside;
+    const std::string secret = "secret of the administrator\n";
+    testing::WriteFile(outside / L"secret.txt", secret);
+    FILETIME written{};
+    {
+        const UniqueFile file(CreateFileW((outside / L"secret.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                          nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(GetFileTime(file.get(), nullptr, nullptr, &written));
+    }
+    TempFolder symbolic;
+    TempFolder hard;
+    const bool linked = testing::MakeSymbolicLink(symbolic / L"Update.sha256", outside / L"secret.txt");
+    ASSERT_TRUE(
+        CreateHardLinkW((hard / L"Update.sha256").c_str(), (outside / L"secret.txt").c_str(), nullptr));
+    for (const TempFolder* program : {&symbolic, &hard}) {
+        if (program == &symbolic && !linked) {
+            continue;
+        }
+        const std::optional<ManifestReading> read = LoadManifest(program->path());
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(read->manifest);
+        EXPECT_EQ(read->problem.find(L"secret"), std::wstring::npos)
+            << ::testing::PrintToString(read->problem);
+        EXPECT_EQ(testing::FolderEntries(program->path()).size(), 1u);
+    }
+    EXPECT_EQ(testing::ReadFileBytes(outside / L"secret.txt"), secret);
+    EXPECT_EQ(testing::FolderEntries(outside.path()).size(), 1u);
+    const UniqueFile file(CreateFileW((outside / L"secret.txt").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+    FILETIME after{};
+    ASSERT_TRUE(GetFileTime(file.get(), nullptr, nullptr, &after));
+    EXPECT_EQ(CompareFileTime(&written, &after), 0);
+    if (!linked) {
+        GTEST_SKIP() << "no symbolic link could be made here";
     }
 }
 
